@@ -1,0 +1,25 @@
+#include "logger/broken_pipe.h"
+
+#include <unistd.h>
+
+#include <csignal>
+
+namespace varnel::log {
+
+void end_by_broken_pipe() {
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  pthread_sigmask(SIG_UNBLOCK, &pipe_signal, nullptr);
+  std::raise(SIGPIPE);
+
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(SIGPIPE, &default_action, nullptr);
+  std::raise(SIGPIPE);
+
+  ::_exit(2);
+}
+
+}  // namespace varnel::log

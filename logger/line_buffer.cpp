@@ -1,0 +1,43 @@
+#include "logger/line_buffer.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace varnel::log {
+
+bool LineBuffer::reserve(std::size_t needed) {
+  if (needed <= capacity_) return true;
+  std::size_t capacity = capacity_;
+  while (capacity < needed) {
+    if (capacity > SIZE_MAX / 2) return false;
+    capacity *= 2;
+  }
+  void* grown = std::realloc(heap_, capacity);
+  if (grown == nullptr) return false;
+  if (heap_ == nullptr) std::memcpy(grown, inline_.data(), size_);
+  heap_ = static_cast<char*>(grown);
+  capacity_ = capacity;
+  return true;
+}
+
+void LineBuffer::append(std::string_view text) {
+  if (failed_ || text.empty()) return;
+  if (text.size() > SIZE_MAX - size_ || !reserve(size_ + text.size())) {
+    failed_ = true;
+    return;
+  }
+  char* data = heap_ != nullptr ? heap_ : inline_.data();
+  std::memcpy(data + size_, text.data(), text.size());
+  size_ += text.size();
+}
+
+void LineBuffer::clear() {
+  std::free(heap_);
+  heap_ = nullptr;
+  capacity_ = inline_capacity;
+  size_ = 0;
+  failed_ = false;
+}
+
+}  // namespace varnel::log

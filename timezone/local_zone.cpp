@@ -1,0 +1,45 @@
+#include "timezone/local_zone.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+#include "sync/mutex.h"
+#include "timezone/zone_selection.h"
+
+namespace varnel::tz {
+namespace {
+
+constexpr std::string_view system_zone_directories[] = {
+    "/usr/share/zoneinfo/",
+    "/usr/share/lib/zoneinfo/",
+    "/usr/lib/locale/TZ/",
+};
+
+constexpr ZoneSearch system_zone_search{system_zone_directories, "/etc/", "localtime"};
+
+// Written once, under `selection_lock`, before `selected` is set; the file
+// bytes it views are never freed, so it stays valid until the process ends.
+// (A lock and a flag rather than pthread_once, whose completion always costs
+// a system call.)
+constinit Zone selected_zone;
+constinit std::atomic<bool> selected{false};
+constinit Mutex selection_lock;
+
+}  // namespace
+
+const Zone& local_zone() {
+  if (selected.load(std::memory_order_acquire)) return selected_zone;
+  const std::lock_guard lock(selection_lock);
+  if (!selected.load(std::memory_order_relaxed)) {
+    const char* tz = std::getenv("TZ");
+    SelectedZone zone =
+        select_zone(tz != nullptr ? std::optional<std::string_view>(tz) : std::nullopt, system_zone_search);
+    static_cast<void>(zone.bytes.release());
+    selected_zone = zone.zone;
+    selected.store(true, std::memory_order_release);
+  }
+  return selected_zone;
+}
+
+}  // namespace varnel::tz

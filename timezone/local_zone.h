@@ -1,0 +1,16 @@
+// The process's local zone: chosen from TZ and the system's zone files the
+// first time it is asked for, from whichever thread, and kept for the rest of
+// the run.
+//
+// Zone names are looked up under "/usr/share/zoneinfo/",
+// "/usr/share/lib/zoneinfo/" and "/usr/lib/locale/TZ/", in that order; with
+// TZ unset the zone is "/etc/localtime". See zone_selection.h for the rules.
+#pragma once
+
+#include "timezone/zone.h"
+
+namespace varnel::tz {
+
+[[nodiscard]] const Zone& local_zone();
+
+}  // namespace varnel::tz

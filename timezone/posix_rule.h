@@ -1,0 +1,50 @@
+// The rule string at the end of a version 2 or 3 zone file, which gives the
+// offset from UTC for instants after the file's last listed transition.
+//
+//   "EST5EDT,M3.2.0,M11.1.0"
+//    EST                standard name (or <-03> in angle brackets)
+//       5               standard offset, hours west of UTC: UTC-5
+//        EDT            daylight name; no offset follows, so one hour ahead
+//           ,M3.2.0     daylight time starts on the 2nd Sunday of March ...
+//                  ,M11.1.0  ... and ends on the 1st Sunday of November,
+//                            both at the default 02:00 local time
+//
+// Offsets are [+|-]hh[:mm[:ss]] with hours up to 24; a change date is Jn (day
+// 1 to 365, 29 February never counted), n (day 0 to 365, 29 February counted
+// in leap years) or Mm.w.d (day d of week w of month m, week 5 being the
+// last), optionally followed by /time, whose hours may run from -167 to 167.
+// Daylight time starting on 1 January at 00:00 and ending on 31 December at
+// 24:00 plus the daylight shift is daylight time all year.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace varnel::tz {
+
+// When, within a year, a change between standard and daylight time happens.
+struct ChangeRule {
+  enum class Kind : std::uint8_t { julian_day, zero_based_day, month_week_day };
+  Kind kind = Kind::month_week_day;
+  std::uint16_t day = 0;   // Jn: 1 to 365; n: 0 to 365; Mm.w.d: weekday 0 (Sunday) to 6
+  std::uint8_t month = 0;  // Mm.w.d only: 1 to 12
+  std::uint8_t week = 0;   // Mm.w.d only: 1 to 5
+  std::int32_t time = 0;   // seconds after local midnight, -167 to 167 hours
+};
+
+struct PosixRule {
+  std::int32_t standard_offset = 0;  // seconds east of UTC
+  std::int32_t daylight_offset = 0;  // seconds east of UTC
+  bool has_daylight = false;
+  ChangeRule daylight_start;  // in standard time
+  ChangeRule daylight_end;    // in daylight time
+
+  // Seconds east of UTC in force at `instant`, any std::int64_t.
+  [[nodiscard]] std::int32_t utc_offset_at(std::int64_t instant) const;
+};
+
+// The rule, or nothing when `text` is not a complete, well-formed rule.
+[[nodiscard]] std::optional<PosixRule> parse_posix_rule(std::string_view text);
+
+}  // namespace varnel::tz

@@ -1,0 +1,36 @@
+#include "timezone/zone.h"
+
+#include "timezone/big_endian.h"
+
+namespace varnel::tz {
+
+std::int64_t Zone::transition_time(std::size_t index) const {
+  return read_be_time(transition_times_.subspan(index * time_size_, time_size_));
+}
+
+LocalTimeType Zone::type(std::size_t index) const {
+  const auto record = types_.subspan(index * type_record_size, type_record_size);
+  return {static_cast<std::int32_t>(read_be32(record.first<4>())), record[4] != std::byte{0}};
+}
+
+std::int32_t Zone::utc_offset_at(std::int64_t instant) const {
+  if (types_.empty()) return 0;
+  const std::size_t count = transition_count();
+  if (count == 0 || instant < transition_time(0)) return type(type_before_first_).utc_offset;
+  if (footer_rule_ && instant > transition_time(count - 1)) return footer_rule_->utc_offset_at(instant);
+  // The latest transition at or before the instant: transition `low` is at or
+  // before it, transition `high` (when below count) after it.
+  std::size_t low = 0;
+  std::size_t high = count;
+  while (high - low > 1) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (transition_time(middle) <= instant) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+  return type(std::to_integer<std::size_t>(type_indices_[low])).utc_offset;
+}
+
+}  // namespace varnel::tz

@@ -1,0 +1,137 @@
+#include "timezone/zone_file.h"
+
+#include <limits>
+#include <string_view>
+
+#include "timezone/big_endian.h"
+
+namespace varnel::tz {
+namespace {
+
+constexpr std::size_t header_size = 44;
+constexpr std::size_t type_record_size = 6;
+
+struct Counts {
+  std::uint64_t ut_indicators;
+  std::uint64_t standard_indicators;
+  std::uint64_t leap_seconds;
+  std::uint64_t transitions;
+  std::uint64_t types;
+  std::uint64_t name_bytes;
+
+  // Counts are at most 2^32 - 1, so with 64-bit sizes nothing overflows.
+  [[nodiscard]] std::uint64_t block_size(std::uint64_t time_size) const {
+    return transitions * (time_size + 1) + types * type_record_size + name_bytes + leap_seconds * (time_size + 4) +
+           standard_indicators + ut_indicators;
+  }
+};
+
+bool has_magic(std::span<const std::byte> header) {
+  constexpr std::string_view magic = "TZif";
+  for (std::size_t i = 0; i < magic.size(); ++i) {
+    if (header[i] != static_cast<std::byte>(magic[i])) return false;
+  }
+  return true;
+}
+
+Counts read_counts(std::span<const std::byte> header) {
+  const auto count = [&](std::size_t index) { return read_be32(header.subspan(20 + 4 * index).first<4>()); };
+  return {count(0), count(1), count(2), count(3), count(4), count(5)};
+}
+
+// The type used before the first transition: the first type when no
+// transition uses it; else, when the first transition enters daylight time,
+// the nearest standard type listed before that one; else the first standard
+// type, or the first type when all are daylight types.
+std::uint32_t type_before_first(std::span<const std::byte> indices, std::span<const std::byte> types,
+                                bool first_type_used) {
+  const auto is_daylight = [&](std::size_t type) { return types[type * type_record_size + 4] != std::byte{0}; };
+  if (!first_type_used) return 0;
+  const std::size_t entered = std::to_integer<std::size_t>(indices[0]);
+  if (is_daylight(entered)) {
+    for (std::size_t type = entered; type-- > 0;) {
+      if (!is_daylight(type)) return static_cast<std::uint32_t>(type);
+    }
+  }
+  const std::size_t type_count = types.size() / type_record_size;
+  for (std::size_t type = 0; type < type_count; ++type) {
+    if (!is_daylight(type)) return static_cast<std::uint32_t>(type);
+  }
+  return 0;
+}
+
+// The footer's rule, when the bytes after the last block are "\n" rule "\n".
+std::optional<PosixRule> footer_rule(std::span<const std::byte> rest) {
+  if (rest.size() < 2 || rest[0] != std::byte{'\n'}) return std::nullopt;
+  const std::string_view text(reinterpret_cast<const char*>(rest.data()) + 1, rest.size() - 1);
+  const std::size_t end = text.find('\n');
+  if (end == std::string_view::npos) return std::nullopt;
+  return parse_posix_rule(text.substr(0, end));
+}
+
+}  // namespace
+
+std::optional<Zone> parse_zone_file(std::span<const std::byte> file) {
+  if (file.size() < header_size || !has_magic(file)) return std::nullopt;
+  const std::byte version = file[4];
+  if (version != std::byte{0} && version != std::byte{'2'} && version != std::byte{'3'}) return std::nullopt;
+
+  std::uint64_t time_size = 4;
+  std::span<const std::byte> header = file.first(header_size);
+  std::span<const std::byte> rest = file.subspan(header_size);
+  if (version != std::byte{0}) {
+    const std::uint64_t skipped = read_counts(header).block_size(4);
+    if (rest.size() < skipped + header_size) return std::nullopt;
+    header = rest.subspan(skipped, header_size);
+    if (!has_magic(header)) return std::nullopt;
+    rest = rest.subspan(skipped + header_size);
+    time_size = 8;
+  }
+
+  const Counts counts = read_counts(header);
+  if (counts.types == 0 || rest.size() < counts.block_size(time_size)) return std::nullopt;
+  if ((counts.standard_indicators != 0 && counts.standard_indicators != counts.types) ||
+      (counts.ut_indicators != 0 && counts.ut_indicators != counts.types)) {
+    return std::nullopt;
+  }
+
+  const auto take = [&](std::uint64_t size) {
+    const auto part = rest.first(size);
+    rest = rest.subspan(size);
+    return part;
+  };
+  const auto times = take(counts.transitions * time_size);
+  const auto indices = take(counts.transitions);
+  const auto types = take(counts.types * type_record_size);
+  take(counts.name_bytes + counts.leap_seconds * (time_size + 4) + counts.standard_indicators + counts.ut_indicators);
+
+  for (std::size_t type = 0; type < counts.types; ++type) {
+    const auto record = types.subspan(type * type_record_size, type_record_size);
+    if (static_cast<std::int32_t>(read_be32(record.first<4>())) == std::numeric_limits<std::int32_t>::min() ||
+        std::to_integer<std::uint64_t>(record[5]) >= counts.name_bytes) {
+      return std::nullopt;
+    }
+  }
+
+  bool first_type_used = false;
+  std::int64_t previous = std::numeric_limits<std::int64_t>::min();
+  for (std::size_t i = 0; i < counts.transitions; ++i) {
+    const std::int64_t time = read_be_time(times.subspan(i * time_size, time_size));
+    if (i > 0 && time <= previous) return std::nullopt;
+    previous = time;
+    const auto index = std::to_integer<std::uint64_t>(indices[i]);
+    if (index >= counts.types) return std::nullopt;
+    first_type_used = first_type_used || index == 0;
+  }
+
+  Zone zone;
+  zone.transition_times_ = times;
+  zone.type_indices_ = indices;
+  zone.types_ = types;
+  zone.time_size_ = static_cast<std::uint8_t>(time_size);
+  zone.type_before_first_ = counts.transitions == 0 ? 0 : type_before_first(indices, types, first_type_used);
+  if (version != std::byte{0}) zone.footer_rule_ = footer_rule(rest);
+  return zone;
+}
+
+}  // namespace varnel::tz

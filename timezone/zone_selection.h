@@ -1,0 +1,43 @@
+// Choosing the zone a TZ value names.
+//
+//   TZ unset                 the default file ("/etc/" "localtime"), else UTC
+//   TZ="" or TZ="UTC"        UTC, no file read
+//   TZ="Europe/Paris"        "<dir>Europe/Paris" for each directory in order;
+//                            the first that loads wins, else UTC
+//   TZ=":Europe/Paris"       "<dir>:Europe/Paris": the value is only ever a
+//   TZ="/etc/localtime"      file name joined to a directory as text, never a
+//   TZ="EST5EDT,M3.2.0,..."  path of its own nor a rule string
+//   TZ="../../etc/passwd"    UTC: a value with a ".." component could reach
+//                            any file on the system, so it is not looked up
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "timezone/regular_file.h"
+#include "timezone/zone.h"
+
+namespace varnel::tz {
+
+struct ZoneSearch {
+  // Each ends in "/"; a name is appended to it as text.
+  std::span<const std::string_view> directories;
+  // The file used when TZ is unset.
+  std::string_view default_directory;
+  std::string_view default_name;
+};
+
+// A zone with the file bytes it views; moving it keeps the view valid.
+struct SelectedZone {
+  Zone zone;
+  FileBytes bytes;
+};
+
+// The zone for a TZ value (nothing when TZ is unset), searched as above.
+[[nodiscard]] SelectedZone select_zone(std::optional<std::string_view> tz, const ZoneSearch& search);
+
+// Whether `name` has a ".." component, as "..", "a/../b" or "../x" do.
+[[nodiscard]] bool has_parent_component(std::string_view name);
+
+}  // namespace varnel::tz

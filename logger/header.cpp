@@ -14,7 +14,7 @@ void append_padded(LineBuffer& line, std::int64_t value, int width) {
   const std::uint64_t magnitude =
       value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   std::array<char, 20> digits{};
-  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude).ptr;
+  auto* const end = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude).ptr;
   const auto length = static_cast<int>(end - digits.data());
   for (int i = length; i < width; ++i) line.push_back('0');
   line.append({digits.data(), static_cast<std::size_t>(length)});

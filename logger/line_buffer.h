@@ -15,6 +15,7 @@ class LineBuffer {
   constexpr LineBuffer() = default;
   LineBuffer(const LineBuffer&) = delete;
   LineBuffer& operator=(const LineBuffer&) = delete;
+  ~LineBuffer() = default;  // holds no memory between lines: see clear()
 
   void append(std::string_view text);
   void push_back(char c) { append(std::string_view(&c, 1)); }

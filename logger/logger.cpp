@@ -1,7 +1,5 @@
 #include "logger/logger.h"
 
-#include <time.h>
-
 #include <cerrno>
 #include <mutex>
 
@@ -15,18 +13,18 @@ constinit Logger standard_logger_instance{LoggerSettings{}};
 
 }  // namespace
 
-std::int64_t realtime_seconds() {
+timespec realtime_clock() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  // tv_sec counts whole seconds towards negative infinity: the fraction is
-  // dropped, never rounded.
-  return now.tv_sec;
+  return now;
 }
 
 Logger& standard_logger() { return standard_logger_instance; }
 
 WriteResult Logger::print_operands(std::span<const Operand> operands) {
-  const std::int64_t now = settings_.clock();
+  // tv_sec holds the whole seconds towards negative infinity, tv_nsec the
+  // fraction, which the stamp drops.
+  const std::int64_t now = settings_.clock().tv_sec;
   WriteResult result;
   {
     const std::lock_guard lock(mutex_);

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <span>
 #include <string_view>
 
@@ -38,15 +39,16 @@ enum class OnBrokenPipe : std::uint8_t {
   report,       // return EPIPE like any other error
 };
 
-// Seconds since the epoch, truncated, from the real-time clock.
-std::int64_t realtime_seconds();
+// The real-time clock. The logger keeps only its whole seconds: the fraction
+// is dropped, never rounded, so 23:59:59.999 stays 23:59:59 of that day.
+timespec realtime_clock();
 
 struct LoggerSettings {
   int fd = 2;
   std::string_view prefix;
   HeaderFields header;
   OnBrokenPipe on_broken_pipe = OnBrokenPipe::end_process;
-  std::int64_t (*clock)() = &realtime_seconds;
+  timespec (*clock)() = &realtime_clock;
   const tz::Zone& (*zone)() = &tz::local_zone;
 };
 
@@ -55,6 +57,7 @@ class Logger {
   explicit constexpr Logger(const LoggerSettings& settings) : settings_(settings) {}
   Logger(const Logger&) = delete;
   Logger& operator=(const Logger&) = delete;
+  ~Logger() = default;
 
   template <typename... Operands>
   WriteResult print_line(const Operands&... operands) {

@@ -27,6 +27,7 @@ class Operand {
 
   Operand(const Operand&) = delete;
   Operand& operator=(const Operand&) = delete;
+  ~Operand() = default;
 
   [[nodiscard]] std::string_view text() const { return text_; }
 

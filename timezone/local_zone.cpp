@@ -32,7 +32,8 @@ const Zone& local_zone() {
   if (selected.load(std::memory_order_acquire)) return selected_zone;
   const std::lock_guard lock(selection_lock);
   if (!selected.load(std::memory_order_relaxed)) {
-    const char* tz = std::getenv("TZ");
+    // Read once, under the lock; the program never changes its environment.
+    const char* tz = std::getenv("TZ");  // NOLINT(concurrency-mt-unsafe)
     SelectedZone zone =
         select_zone(tz != nullptr ? std::optional<std::string_view>(tz) : std::nullopt, system_zone_search);
     static_cast<void>(zone.bytes.release());

@@ -47,7 +47,7 @@ std::uint32_t type_before_first(std::span<const std::byte> indices, std::span<co
                                 bool first_type_used) {
   const auto is_daylight = [&](std::size_t type) { return types[type * type_record_size + 4] != std::byte{0}; };
   if (!first_type_used) return 0;
-  const std::size_t entered = std::to_integer<std::size_t>(indices[0]);
+  const auto entered = std::to_integer<std::size_t>(indices[0]);
   if (is_daylight(entered)) {
     for (std::size_t type = entered; type-- > 0;) {
       if (!is_daylight(type)) return static_cast<std::uint32_t>(type);

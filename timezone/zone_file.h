@@ -25,7 +25,7 @@
 namespace varnel::tz {
 
 // The largest zone file that loads: 10 MiB.
-inline constexpr std::size_t max_zone_file_size = 10 * 1024 * 1024;
+inline constexpr std::size_t max_zone_file_size = std::size_t{10} * 1024 * 1024;
 
 // The zone the bytes describe, viewing them in place, or nothing when they are
 // not a consistent zone file. A footer that is missing, empty or not a rule

@@ -1,0 +1,149 @@
+#include "logger/logger.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <functional>
+#include <limits>
+#include <map>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/pipe.h"
+
+namespace varnel::log {
+namespace {
+
+// 2026-12-22 14:05:09.999999999 UTC: the fraction must be dropped.
+timespec fixed_clock() { return {1797948309, 999'999'999}; }
+const tz::Zone& utc() {
+  static const tz::Zone zone;
+  return zone;
+}
+
+LoggerSettings settings_for(int fd, std::string_view prefix = {}) {
+  LoggerSettings settings;
+  settings.fd = fd;
+  settings.prefix = prefix;
+  settings.on_broken_pipe = OnBrokenPipe::report;
+  settings.clock = &fixed_clock;
+  settings.zone = &utc;
+  return settings;
+}
+
+TEST(Logger, JoinsOperandsWithSpacesAndEndsWithOneNewline) {
+  const std::string stamp = "2026/12/22 14:05:09 ";
+  struct Case {
+    std::function<WriteResult(Logger&)> print;
+    std::string message;
+  };
+  const Case cases[] = {
+      {[](Logger& l) { return l.print_line("Hello World"); }, "Hello World\n"},
+      {[](Logger& l) { return l.print_line(); }, "\n"},
+      {[](Logger& l) { return l.print_line(""); }, "\n"},
+      {[](Logger& l) { return l.print_line("ends\n"); }, "ends\n"},
+      {[](Logger& l) { return l.print_line("two\n\n"); }, "two\n\n"},
+      {[](Logger& l) { return l.print_line("a", "b", "c"); }, "a b c\n"},
+      {[](Logger& l) { return l.print_line("", ""); }, " \n"},
+      {[](Logger& l) { return l.print_line("a\n", "b"); }, "a\n b\n"},
+      {[](Logger& l) { return l.print_line("n", -42, 7U, std::numeric_limits<std::int64_t>::min()); },
+       "n -42 7 -9223372036854775808\n"},
+      {[](Logger& l) { return l.print_line(std::string("owned"), std::string_view("view")); }, "owned view\n"},
+  };
+  for (const auto& c : cases) {
+    test::Pipe pipe;
+    Logger logger(settings_for(pipe.write_end()));
+    EXPECT_TRUE(c.print(logger).ok());
+    pipe.close_write_end();
+    EXPECT_EQ(pipe.read_all(), stamp + c.message);
+  }
+}
+
+TEST(Logger, PrefixComesFirstAndHeaderFieldsCanBeLeftOut) {
+  test::Pipe pipe;
+  auto settings = settings_for(pipe.write_end(), "app: ");
+  Logger with_prefix(settings);
+  settings.prefix = {};
+  settings.header = {false, false};
+  Logger bare(settings);
+  EXPECT_TRUE(with_prefix.print_line("one").ok());
+  EXPECT_TRUE(bare.print_line("two").ok());
+  pipe.close_write_end();
+  EXPECT_EQ(pipe.read_all(), "app: 2026/12/22 14:05:09 one\ntwo\n");
+}
+
+TEST(Logger, LongLinesAreWrittenWholeAndTheBufferIsReused) {
+  test::Pipe pipe;
+  Logger logger(settings_for(pipe.write_end()));
+  const std::string long_text(LineBuffer::inline_capacity * 5 + 3, 'x');
+  std::string expected;
+  for (const std::string& text : {long_text, std::string("short"), long_text}) {
+    ASSERT_TRUE(logger.print_line(text).ok());
+    expected += "2026/12/22 14:05:09 " + text + "\n";
+  }
+  pipe.close_write_end();
+  EXPECT_EQ(pipe.read_all(), expected);
+}
+
+TEST(Logger, ReportsWriteErrors) {
+  Logger closed(settings_for(-1));
+  EXPECT_EQ(closed.print_line("x").error, EBADF);
+  test::Pipe pipe;
+  pipe.close_read_end();
+  Logger broken(settings_for(pipe.write_end()));
+  // SIGPIPE is ignored by the test process so that the error is returned.
+  const auto previous = signal(SIGPIPE, SIG_IGN);
+  EXPECT_EQ(broken.print_line("x").error, EPIPE);
+  signal(SIGPIPE, previous);
+}
+
+// Several threads log through one logger into a pipe read by another thread:
+// every line arrives whole, and each thread's stamps never go backwards.
+TEST(Logger, LinesFromManyThreadsNeverInterleave) {
+  constexpr int threads = 8;
+  constexpr int lines_per_thread = 2000;
+  test::Pipe pipe;
+  auto settings = settings_for(pipe.write_end());
+  settings.clock = &realtime_clock;
+  Logger logger(settings);
+
+  std::string received;
+  std::thread reader([&] { received = pipe.read_all(); });
+  std::vector<std::thread> writers;
+  const std::string padding(300, '.');  // long enough that unlocked writes would tear
+  for (int id = 0; id < threads; ++id) {
+    writers.emplace_back([&, id] {
+      for (int n = 0; n < lines_per_thread; ++n) EXPECT_TRUE(logger.print_line("thread", id, "line", n, padding).ok());
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  pipe.close_write_end();
+  reader.join();
+
+  const std::regex shape(R"((\d{4}/\d\d/\d\d \d\d:\d\d:\d\d) thread (\d) line (\d+) \.{300})");
+  std::map<int, int> next_line;
+  std::map<int, std::string> last_stamp;
+  std::size_t start = 0;
+  int total = 0;
+  while (start < received.size()) {
+    const std::size_t end = received.find('\n', start);
+    ASSERT_NE(end, std::string::npos);
+    const std::string line = received.substr(start, end - start);
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(line, match, shape)) << line;
+    const int id = std::stoi(match[2]);
+    EXPECT_EQ(std::stoi(match[3]), next_line[id]++);
+    EXPECT_GE(match[1].str(), last_stamp[id]);
+    last_stamp[id] = match[1];
+    ++total;
+    start = end + 1;
+  }
+  EXPECT_EQ(total, threads * lines_per_thread);
+}
+
+}  // namespace
+}  // namespace varnel::log

@@ -1,0 +1,204 @@
+// The built program, run as a user or a pipeline would run it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/pipe.h"
+
+namespace varnel {
+namespace {
+
+using test::ChildResult;
+using test::Pipe;
+using test::run_child;
+
+const std::string binary = VARNEL_BINARY;
+
+std::vector<std::string> with_tz(const std::optional<std::string>& tz) {
+  std::vector<std::string> env{"PATH=/usr/bin:/bin"};
+  if (tz) env.push_back("TZ=" + *tz);
+  return env;
+}
+
+// "YYYY/MM/DD HH:MM:SS Hello World\n" for `t` in the zone `tz` (the test
+// process's own conversion).
+std::string expected_line(time_t t, const char* tz) {
+  setenv("TZ", tz, 1);
+  tzset();
+  tm local{};
+  localtime_r(&t, &local);
+  unsetenv("TZ");
+  tzset();
+  char text[64];
+  strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S Hello World\n", &local);
+  return text;
+}
+
+struct Run {
+  ChildResult result;
+  std::string err;
+  std::string out;
+  time_t before = 0;
+  time_t after = 0;
+};
+
+Run run_captured(const std::vector<std::string>& args, const std::optional<std::string>& tz) {
+  Pipe err, out;
+  Run run;
+  std::vector<std::string> argv{binary};
+  argv.insert(argv.end(), args.begin(), args.end());
+  run.before = time(nullptr);
+  run.result = run_child(argv, with_tz(tz), [&] {
+    dup2(out.write_end(), 1);
+    dup2(err.write_end(), 2);
+  });
+  run.after = time(nullptr);
+  err.close_write_end();
+  out.close_write_end();
+  run.err = err.read_all();
+  run.out = out.read_all();
+  return run;
+}
+
+// The line matches the stamp of some second between the start and end of the
+// run, in `tz`.
+void expect_greeting(const Run& run, const char* tz) {
+  ASSERT_TRUE(run.result.exited);
+  EXPECT_EQ(run.result.exit_status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.size(), 32U) << run.err;
+  bool matched = false;
+  for (time_t t = run.before; t <= run.after && !matched; ++t) matched = run.err == expected_line(t, tz);
+  EXPECT_TRUE(matched) << run.err << " is not the time in " << tz;
+}
+
+TEST(Process, WritesOneStampedLineWhateverTheArguments) {
+  const std::vector<std::vector<std::string>> argument_lists = {
+      {},
+      {"--help"},
+      {"--version", "-h", "-"},
+      {"", "two words", "new\nline", "\xff\xfe", "%s%n"},
+      std::vector<std::string>(1000, "many"),
+  };
+  for (const auto& args : argument_lists) {
+    SCOPED_TRACE(testing::Message() << args.size() << " arguments");
+    expect_greeting(run_captured(args, "UTC"), "UTC0");
+  }
+}
+
+TEST(Process, StampsTheZoneThatTzNames) {
+  if (!std::filesystem::exists("/usr/share/zoneinfo/America/New_York")) GTEST_SKIP() << "no zone database";
+  for (const char* zone : {"America/New_York", "Asia/Kolkata", "Australia/Lord_Howe"}) {
+    SCOPED_TRACE(zone);
+    expect_greeting(run_captured({}, zone), (std::string("/usr/share/zoneinfo/") + zone).c_str());
+  }
+  // Not names of files under the zone directories: UTC.
+  for (const char* value : {"", "UTC", "America/New_Yrok", ":America/New_York", "EST5EDT,M3.2.0,M11.1.0",
+                            "/usr/share/zoneinfo/America/New_York", "../zoneinfo/America/New_York"}) {
+    SCOPED_TRACE(value);
+    expect_greeting(run_captured({}, value), "UTC0");
+  }
+}
+
+TEST(Process, LeavesStandardInputUnread) {
+  Pipe in, err;
+  const std::string input = "please do not read me\n";
+  ASSERT_EQ(write(in.write_end(), input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  in.close_write_end();
+  const auto result = run_child({binary}, with_tz("UTC"), [&] {
+    dup2(in.read_end(), 0);
+    dup2(err.write_end(), 2);
+  });
+  ASSERT_TRUE(result.exited);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(in.read_all(), input);
+}
+
+TEST(Process, OtherWriteFailuresStillExitZero) {
+  const auto closed = run_child({binary}, with_tz("UTC"), [] { close(2); });
+  ASSERT_TRUE(closed.exited);
+  EXPECT_EQ(closed.exit_status, 0);
+
+  // With descriptor 2 closed the zone file is opened as 2; it must be closed
+  // again rather than written to. /etc/localtime is what TZ unset reads.
+  const auto closed_unset = run_child({binary}, with_tz(std::nullopt), [] { close(2); });
+  ASSERT_TRUE(closed_unset.exited);
+  EXPECT_EQ(closed_unset.exit_status, 0);
+
+  const auto full = run_child({binary}, with_tz("UTC"), [] {
+    const int fd = open("/dev/full", O_WRONLY);
+    dup2(fd, 2);
+  });
+  ASSERT_TRUE(full.exited);
+  EXPECT_EQ(full.exit_status, 0);
+}
+
+TEST(Process, BrokenPipeEndsTheProcessBySigpipe) {
+  enum class Parent { default_action, ignored, blocked, ignored_and_blocked };
+  for (const Parent parent : {Parent::default_action, Parent::ignored, Parent::blocked, Parent::ignored_and_blocked}) {
+    SCOPED_TRACE(static_cast<int>(parent));
+    Pipe err;
+    err.close_read_end();
+    const auto result = run_child({binary}, with_tz("UTC"), [&] {
+      dup2(err.write_end(), 2);
+      if (parent == Parent::ignored || parent == Parent::ignored_and_blocked) signal(SIGPIPE, SIG_IGN);
+      if (parent == Parent::blocked || parent == Parent::ignored_and_blocked) {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGPIPE);
+        sigprocmask(SIG_BLOCK, &set, nullptr);
+      }
+    });
+    EXPECT_FALSE(result.exited);
+    EXPECT_EQ(result.signal, SIGPIPE);
+  }
+}
+
+TEST(Process, WaitsOnAFullNonBlockingPipeAndWritesTheWholeLineAfterIt) {
+  Pipe err;
+  ASSERT_EQ(fcntl(err.write_end(), F_SETFL, fcntl(err.write_end(), F_GETFL) | O_NONBLOCK), 0);
+  std::string filler;
+  const std::string chunk(4096, 'f');
+  for (;;) {
+    const ssize_t wrote = write(err.write_end(), chunk.data(), chunk.size());
+    if (wrote < 0) break;
+    filler.append(chunk, 0, static_cast<std::size_t>(wrote));
+  }
+  ASSERT_EQ(errno, EAGAIN);
+
+  std::string received;
+  std::thread drainer([&] {
+    // Let the program meet the full pipe first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    char buffer[4096];
+    for (;;) {
+      const ssize_t got = read(err.read_end(), buffer, sizeof buffer);
+      if (got <= 0) break;
+      received.append(buffer, static_cast<std::size_t>(got));
+    }
+  });
+  const auto result = run_child({binary}, with_tz("UTC"), [&] { dup2(err.write_end(), 2); });
+  err.close_write_end();
+  drainer.join();
+
+  ASSERT_TRUE(result.exited);
+  EXPECT_EQ(result.exit_status, 0);
+  ASSERT_EQ(received.size(), filler.size() + 32);
+  EXPECT_EQ(received.substr(0, filler.size()), filler);
+  EXPECT_TRUE(received.ends_with(" Hello World\n")) << received.substr(filler.size());
+}
+
+}  // namespace
+}  // namespace varnel

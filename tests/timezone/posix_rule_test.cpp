@@ -1,0 +1,106 @@
+#include "timezone/posix_rule.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace varnel::tz {
+namespace {
+
+struct Probe {
+  std::int64_t instant;
+  std::int32_t offset;
+};
+
+struct RuleCase {
+  const char* rule;
+  std::vector<Probe> probes;
+};
+
+TEST(PosixRule, OffsetsAtKnownInstants) {
+  const RuleCase cases[] = {
+      {"UTC0", {{0, 0}, {1784073600, 0}}},
+      {"<+0530>-5:30", {{1784073600, 19800}}},
+      {"<-03>3", {{1784073600, -10800}}},
+      {"XXX+12:30:15", {{0, -45015}}},
+      {"XXX-24", {{0, 86400}}},
+      // North: 2026 starts 8 March 07:00 UTC, ends 1 November 06:00 UTC.
+      {"EST5EDT,M3.2.0,M11.1.0",
+       {{1772953199, -18000}, {1772953200, -14400}, {1793512799, -14400}, {1793512800, -18000}}},
+      // Daylight names without change dates take the customary ones.
+      {"EST5EDT", {{1772953199, -18000}, {1772953200, -14400}, {1793512800, -18000}}},
+      // South: 2026 ends 5 April 03:00 local, starts 4 October 02:00 local.
+      {"AEST-10AEDT,M10.1.0,M4.1.0/3",
+       {{1768435200, 39600},
+        {1775318399, 39600},
+        {1775318400, 36000},
+        {1791043199, 36000},
+        {1791043200, 39600},
+        {1798759800, 39600}}},
+      // A negative change time: the eve of the last Sunday of March at 23:00.
+      {"<-02>2<-01>,M3.5.0/-1,M10.5.0/0",
+       {{1774745999, -7200}, {1774746000, -3600}, {1792889999, -3600}, {1792890000, -7200}}},
+      // A change time beyond 24 hours: Thursday of the 4th week plus 26 hours.
+      {"IST-2IDT,M3.4.4/26,M10.5.0", {{1774569599, 7200}, {1774569600, 10800}}},
+      // Jn never counts 29 February: J60 is 1 March in every year.
+      {"AAA0BBB,J60/0,J300/0", {{1709175600, 0}, {1709262000, 3600}, {1677553200, 0}, {1677639600, 3600}}},
+      // n counts it: day 59 is 29 February in a leap year, 1 March otherwise.
+      {"AAA0BBB,59/0,300/0", {{1709175600, 3600}, {1677553200, 0}, {1677639600, 3600}}},
+      // Daylight time all year, including across the turn of the year.
+      {"EST5EDT,0/0,J365/25",
+       {{1768435200, -14400}, {1784073600, -14400}, {1798759800, -14400}, {1798761600, -14400}, {0, -14400}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    const auto rule = parse_posix_rule(c.rule);
+    ASSERT_TRUE(rule);
+    for (const auto& probe : c.probes) {
+      EXPECT_EQ(rule->utc_offset_at(probe.instant), probe.offset) << "at " << probe.instant;
+    }
+  }
+}
+
+TEST(PosixRule, AnswersAtTheEndsOfTime) {
+  for (const char* text : {"EST5EDT,M3.2.0,M11.1.0", "AEST-10AEDT,M10.1.0,M4.1.0/3", "XXX-24YYY-24,J1/-167,J365/167"}) {
+    SCOPED_TRACE(text);
+    const auto rule = parse_posix_rule(text);
+    ASSERT_TRUE(rule);
+    for (const std::int64_t t : {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()}) {
+      const std::int32_t offset = rule->utc_offset_at(t);
+      EXPECT_TRUE(offset == rule->standard_offset || offset == rule->daylight_offset);
+    }
+  }
+}
+
+TEST(PosixRule, RejectsMalformedRules) {
+  for (const char* text : {
+           "",
+           "EST",                            // no offset
+           "ES5",                            // name shorter than three letters
+           "<ES>5",                          // the same in brackets
+           "<EST5",                          // unclosed bracket
+           "<E_T>5",                         // character not allowed in brackets
+           "EST25",                          // hours beyond 24
+           "EST5:60",                        // minutes beyond 59
+           "EST5:5:5:5",                     // too many parts
+           "EST5EDT,M3.2.0",                 // one change date
+           "EST5EDT,M3.2.0,M11.1.0,",        // trailing text
+           "EST5EDT,M13.2.0,M11.1.0",        // month 13
+           "EST5EDT,M0.2.0,M11.1.0",         // month 0
+           "EST5EDT,M3.6.0,M11.1.0",         // week 6
+           "EST5EDT,M3.0.0,M11.1.0",         // week 0
+           "EST5EDT,M3.2.7,M11.1.0",         // weekday 7
+           "EST5EDT,J0,J365",                // Julian day 0
+           "EST5EDT,J366,J365",              // Julian day 366
+           "EST5EDT,366,0",                  // zero-based day 366
+           "EST5EDT,M3.2.0/168,M11.1.0",     // change time beyond 167 hours
+           "EST5EDT,M3.2.0/-168,M11.1.0",    // and below -167
+           "EST5EDT4x",                      // text after the daylight offset
+           "EST5EDT,M3.2.0,M11.1.0/2:00:0x"  // trailing garbage after a time
+       }) {
+    EXPECT_FALSE(parse_posix_rule(text)) << text;
+  }
+}
+
+}  // namespace
+}  // namespace varnel::tz

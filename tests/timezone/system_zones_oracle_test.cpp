@@ -1,0 +1,116 @@
+// Every zone of the system's zone database, against the C library's own
+// conversion of the same file: at each listed transition and a second either
+// side, and at instants spread from 1900 to 2400, which reach far past the
+// last listed transition and so test the rule strings.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "timezone/regular_file.h"
+#include "timezone/zone_file.h"
+
+namespace varnel::tz {
+namespace {
+
+constexpr const char* zone_database = "/usr/share/zoneinfo";
+
+std::vector<std::filesystem::path> system_zone_files() {
+  std::vector<std::filesystem::path> files;
+  const std::filesystem::path root(zone_database);
+  for (auto it = std::filesystem::recursive_directory_iterator(root); it != decltype(it){}; ++it) {
+    const auto relative = it->path().lexically_relative(root).string();
+    if (it->is_directory() && (relative == "posix" || relative == "right")) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (!it->is_regular_file() || it->is_symlink()) continue;
+    const auto bytes = read_regular_file(it->path().c_str(), max_zone_file_size);
+    if (bytes && bytes->bytes().size() >= 4 && std::memcmp(bytes->bytes().data(), "TZif", 4) == 0) {
+      files.push_back(it->path());
+    }
+  }
+  return files;
+}
+
+// Nothing where the C library cannot convert the instant (its year field
+// does not reach the far past some files start with).
+std::optional<std::int32_t> c_library_offset(std::int64_t instant) {
+  const auto t = static_cast<time_t>(instant);
+  tm local{};
+  if (localtime_r(&t, &local) == nullptr) return std::nullopt;
+  return static_cast<std::int32_t>(local.tm_gmtoff);
+}
+
+class SavedTz {
+ public:
+  SavedTz() {
+    if (const char* tz = getenv("TZ")) saved_ = tz;
+  }
+  SavedTz(const SavedTz&) = delete;
+  SavedTz& operator=(const SavedTz&) = delete;
+  ~SavedTz() {
+    if (saved_) {
+      setenv("TZ", saved_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+TEST(SystemZonesOracle, OffsetsMatchTheCLibrary) {
+  if (!std::filesystem::is_directory(zone_database)) GTEST_SKIP() << "no zone database on this machine";
+  const auto files = system_zone_files();
+  if (files.empty()) GTEST_SKIP() << "no zone files under " << zone_database;
+  const SavedTz saved;
+
+  constexpr std::int64_t year_1900 = -2208988800;
+  constexpr std::int64_t year_2400 = 13569465600;
+  constexpr std::int64_t step = 86400 * 7 + 3607;  // a week and an odd hour: every weekday and hour in turn
+  std::size_t compared = 0;
+  std::size_t mismatched_zones = 0;
+  for (const auto& path : files) {
+    const auto bytes = read_regular_file(path.c_str(), max_zone_file_size);
+    ASSERT_TRUE(bytes);
+    const auto zone = parse_zone_file(bytes->bytes());
+    ASSERT_TRUE(zone) << path << " does not load";
+    setenv("TZ", path.c_str(), 1);
+    tzset();
+
+    std::vector<std::int64_t> instants;
+    for (std::size_t i = 0; i < zone->transition_count(); ++i) {
+      const std::int64_t t = zone->transition_time(i);
+      instants.insert(instants.end(), {t - 1, t, t + 1});
+    }
+    for (std::int64_t t = year_1900; t <= year_2400; t += step) instants.push_back(t);
+
+    std::size_t mismatches = 0;
+    for (const std::int64_t t : instants) {
+      const auto expected = c_library_offset(t);
+      if (!expected) continue;
+      const std::int32_t actual = zone->utc_offset_at(t);
+      ++compared;
+      if (actual != *expected && ++mismatches <= 3) {
+        ADD_FAILURE() << path.string() << " at " << t << ": " << actual << ", C library " << *expected;
+      }
+    }
+    if (mismatches > 0) ++mismatched_zones;
+  }
+  RecordProperty("zones", static_cast<int>(files.size()));
+  RecordProperty("instants", static_cast<int>(compared));
+  std::printf("compared %zu zones at %zu instants; %zu zones differ\n", files.size(), compared, mismatched_zones);
+  EXPECT_EQ(mismatched_zones, 0U);
+}
+
+}  // namespace
+}  // namespace varnel::tz

@@ -1,0 +1,206 @@
+#include "timezone/zone_file.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/support/zone_file_writer.h"
+
+namespace varnel::tz {
+namespace {
+
+using test::BlockSpec;
+using test::write_zone_file;
+using test::ZoneFileSpec;
+
+// EST with two transitions: to EDT at 1000, back to EST at 2000.
+BlockSpec eastern_block() {
+  BlockSpec block;
+  block.types = {{-18000, 0, 0}, {-14400, 1, 4}};
+  block.names = std::string("EST\0EDT\0", 8);
+  block.transitions = {{1000, 1}, {2000, 0}};
+  return block;
+}
+
+std::optional<Zone> parse(const std::vector<std::byte>& file) { return parse_zone_file(file); }
+
+TEST(ZoneFile, LoadsEachVersionAndLooksUpTheLatestTransition) {
+  for (const char version : {'\0', '2', '3'}) {
+    SCOPED_TRACE(testing::Message() << "version " << static_cast<int>(version));
+    const auto file = write_zone_file(eastern_block(), version);
+    const auto zone = parse(file);
+    ASSERT_TRUE(zone);
+    EXPECT_EQ(zone->transition_count(), 2U);
+    EXPECT_EQ(zone->utc_offset_at(999), -18000);
+    EXPECT_EQ(zone->utc_offset_at(1000), -14400);
+    EXPECT_EQ(zone->utc_offset_at(1999), -14400);
+    EXPECT_EQ(zone->utc_offset_at(2000), -18000);
+    EXPECT_EQ(zone->utc_offset_at(std::numeric_limits<std::int64_t>::max()), -18000);
+    EXPECT_EQ(zone->utc_offset_at(std::numeric_limits<std::int64_t>::min()), -18000);
+  }
+}
+
+TEST(ZoneFile, VersionTwoReadsItsOwnBlockNotTheFirst) {
+  ZoneFileSpec spec;
+  spec.first.types = {{3600, 0, 0}};
+  spec.first.transitions = {{500, 0}};
+  spec.data = eastern_block();
+  spec.data.transitions.push_back({std::int64_t{1} << 40, 1});  // beyond 32 bits
+  const auto file = write_zone_file(spec);
+  const auto zone = parse(file);
+  ASSERT_TRUE(zone);
+  EXPECT_EQ(zone->transition_count(), 3U);
+  EXPECT_EQ(zone->utc_offset_at(600), -18000);
+  EXPECT_EQ(zone->utc_offset_at(std::int64_t{1} << 40), -14400);
+}
+
+TEST(ZoneFile, AcceptsIndicatorsLeapRecordsAndTrailingVersionOneData) {
+  BlockSpec block = eastern_block();
+  block.standard_indicators = 2;
+  block.ut_indicators = 2;
+  block.leap_seconds = 3;
+  EXPECT_TRUE(parse(write_zone_file(block, '2')));
+  EXPECT_TRUE(parse(write_zone_file(block, '\0')));
+  auto extended = write_zone_file(block, '\0');
+  extended.insert(extended.end(), 10, std::byte{'x'});  // later format data a version 1 reader ignores
+  EXPECT_TRUE(parse(extended));
+}
+
+TEST(ZoneFile, RejectsInconsistentFiles) {
+  struct Case {
+    const char* name;
+    std::function<void(BlockSpec&)> damage;
+  };
+  const Case cases[] = {
+      {"no local time types",
+       [](BlockSpec& b) {
+         b.types.clear();
+         b.transitions.clear();
+       }},
+      {"type index not below the type count", [](BlockSpec& b) { b.transitions[1].type = 2; }},
+      {"equal transition times", [](BlockSpec& b) { b.transitions[1].time = 1000; }},
+      {"descending transition times", [](BlockSpec& b) { b.transitions[1].time = 10; }},
+      {"name index not below the name byte count", [](BlockSpec& b) { b.types[1].name_index = 8; }},
+      {"offset of -2^31", [](BlockSpec& b) { b.types[0].utc_offset = std::numeric_limits<std::int32_t>::min(); }},
+      {"standard indicators neither 0 nor the type count", [](BlockSpec& b) { b.standard_indicators = 1; }},
+      {"UT indicators neither 0 nor the type count", [](BlockSpec& b) { b.ut_indicators = 3; }},
+      {"transition count that overflows 32-bit sizes", [](BlockSpec& b) { b.count_overrides[3] = 0xFFFF'FFFFU; }},
+      {"type count larger than the file", [](BlockSpec& b) { b.count_overrides[4] = 0x2AAA'AAABU; }},
+      {"name count larger than the file", [](BlockSpec& b) { b.count_overrides[5] = 0xFFFF'FFFFU; }},
+      {"leap count larger than the file", [](BlockSpec& b) { b.count_overrides[2] = 1; }},
+  };
+  for (const auto& c : cases) {
+    for (const char version : {'\0', '2', '3'}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", version " << static_cast<int>(version));
+      BlockSpec block = eastern_block();
+      c.damage(block);
+      EXPECT_FALSE(parse(write_zone_file(block, version, std::nullopt)));
+    }
+  }
+}
+
+TEST(ZoneFile, RejectsBadHeadersAndShortFiles) {
+  const auto good = write_zone_file(eastern_block(), '2', std::nullopt);
+  ASSERT_TRUE(parse(good));
+
+  for (const char version : {'1', '4', ' ', 'Z'}) {
+    auto file = good;
+    file[4] = static_cast<std::byte>(version);
+    EXPECT_FALSE(parse(file)) << "version byte " << version;
+  }
+  auto bad_magic = good;
+  bad_magic[0] = std::byte{'t'};
+  EXPECT_FALSE(parse(bad_magic));
+
+  // The second header must be a header too.
+  ZoneFileSpec spec;
+  spec.data = eastern_block();
+  auto bad_second_magic = write_zone_file(spec);
+  const std::size_t second_header = write_zone_file(BlockSpec{}, '\0').size();
+  bad_second_magic[second_header] = std::byte{'X'};
+  EXPECT_FALSE(parse(bad_second_magic));
+
+  // Every strict prefix of a file without a footer is short.
+  for (std::size_t size = 0; size < good.size(); ++size) {
+    EXPECT_FALSE(parse_zone_file(std::span(good).first(size))) << "first " << size << " bytes";
+  }
+}
+
+TEST(ZoneFile, FooterDecidesAfterTheLastTransitionOnlyWhenItParses) {
+  const std::int64_t july_2030 = 1909224000;  // 2030-07-01 12:00 UTC
+  const std::int64_t january_2030 = 1893499200;
+  struct Case {
+    std::optional<std::string> footer;
+    std::int32_t july;
+    std::int32_t january;
+  };
+  const Case cases[] = {
+      {"EST5EDT,M3.2.0,M11.1.0", -14400, -18000},
+      {std::nullopt, -18000, -18000},      // no footer at all
+      {"", -18000, -18000},                // empty footer
+      {"EST5EDT,M3.2.0", -18000, -18000},  // not a rule
+      {"not a rule at all", -18000, -18000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.footer.value_or("(none)"));
+    const auto file = write_zone_file(eastern_block(), '2', c.footer);
+    const auto zone = parse(file);
+    ASSERT_TRUE(zone);
+    EXPECT_EQ(zone->utc_offset_at(july_2030), c.july);
+    EXPECT_EQ(zone->utc_offset_at(january_2030), c.january);
+    EXPECT_EQ(zone->utc_offset_at(1500), -14400);  // before the last transition the table rules
+  }
+  // A footer without its closing newline is unreadable, not fatal.
+  auto unterminated = write_zone_file(eastern_block(), '2', std::nullopt);
+  for (const char c : std::string("\nEST5EDT,M3.2.0,M11.1.0")) unterminated.push_back(static_cast<std::byte>(c));
+  ASSERT_TRUE(parse(unterminated));
+  EXPECT_EQ(parse(unterminated)->utc_offset_at(july_2030), -18000);
+}
+
+TEST(ZoneFile, FileWithoutTransitionsUsesItsFirstTypeEvenWithAFooter) {
+  BlockSpec block;
+  block.types = {{19800, 1, 0}, {3600, 0, 0}};
+  const auto file = write_zone_file(block, '2', "CET-1");
+  const auto zone = parse(file);
+  ASSERT_TRUE(zone);
+  for (const std::int64_t t : {std::int64_t{0}, std::int64_t{4'000'000'000}, std::int64_t{-4'000'000'000}}) {
+    EXPECT_EQ(zone->utc_offset_at(t), 19800);
+  }
+}
+
+TEST(ZoneFile, TypeBeforeTheFirstTransition) {
+  struct Case {
+    const char* name;
+    std::vector<test::TypeSpec> types;  // offsets name the types: 100 * index + 100
+    std::uint8_t first_entered;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {"first type unused by any transition", {{100, 0, 0}, {200, 0, 0}}, 1, 100},
+      {"first type unused, even when daylight", {{100, 1, 0}, {200, 0, 0}}, 1, 100},
+      {"daylight entered: nearest standard type before it", {{100, 0, 0}, {200, 0, 0}, {300, 1, 0}}, 2, 200},
+      {"daylight entered, no standard before it: first standard", {{100, 1, 0}, {200, 1, 0}, {300, 0, 0}}, 1, 300},
+      {"standard entered: first standard type", {{100, 1, 0}, {200, 0, 0}, {300, 0, 0}}, 2, 200},
+      {"every type daylight: first type", {{100, 1, 0}, {200, 1, 0}}, 1, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BlockSpec block;
+    block.types = c.types;
+    block.transitions = {{1000, c.first_entered}};
+    // The first type is used by a later transition, except where the case
+    // says it is unused.
+    if (std::string_view(c.name).find("unused") == std::string_view::npos) block.transitions.push_back({2000, 0});
+    const auto file = write_zone_file(block);
+    const auto zone = parse(file);
+    ASSERT_TRUE(zone);
+    EXPECT_EQ(zone->utc_offset_at(999), c.expected);
+    EXPECT_EQ(zone->utc_offset_at(1000), c.types[c.first_entered].utc_offset);
+  }
+}
+
+}  // namespace
+}  // namespace varnel::tz

@@ -1,0 +1,137 @@
+#include "timezone/zone_selection.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+#include "tests/support/zone_file_writer.h"
+#include "timezone/zone_file.h"
+
+namespace varnel::tz {
+namespace {
+
+using test::TempDir;
+
+// A zone file with one type and no transitions: its offset names it.
+std::vector<std::byte> fixed_zone(std::int32_t offset) {
+  test::BlockSpec block;
+  block.types = {{offset, 0, 0}};
+  return test::write_zone_file(block);
+}
+
+std::vector<std::byte> unloadable_zone() {
+  auto file = fixed_zone(999);
+  file[4] = std::byte{'7'};
+  return file;
+}
+
+// Three zone directories and a directory holding the default file.
+class ZoneSelection : public testing::Test {
+ protected:
+  std::int32_t offset_for(std::optional<std::string_view> tz) {
+    const std::string paths[] = {first_.dir(), second_.dir(), third_.dir()};
+    const std::string_view directories[] = {paths[0], paths[1], paths[2]};
+    const std::string etc = etc_.dir();
+    const ZoneSearch search{directories, etc, "localtime"};
+    return select_zone(tz, search).zone.utc_offset_at(0);
+  }
+
+  TempDir first_, second_, third_, etc_;
+};
+
+TEST_F(ZoneSelection, FirstDirectoryThatLoadsWins) {
+  first_.write("Area/City", fixed_zone(100));
+  second_.write("Area/City", fixed_zone(200));
+  second_.write("Only/Second", fixed_zone(300));
+  third_.write("Only/Third", fixed_zone(400));
+  EXPECT_EQ(offset_for("Area/City"), 100);
+  EXPECT_EQ(offset_for("Only/Second"), 300);
+  EXPECT_EQ(offset_for("Only/Third"), 400);
+}
+
+TEST_F(ZoneSelection, UnloadableFilesPassToTheNextDirectory) {
+  first_.write("Bad", unloadable_zone());
+  second_.write("Bad", fixed_zone(200));
+  std::filesystem::create_directories(first_.path() / "Dir");
+  second_.write("Dir", fixed_zone(250));
+  ASSERT_EQ(mkfifo((first_.path() / "Fifo").c_str(), 0600), 0);  // opening must not wait for a writer
+  third_.write("Fifo", fixed_zone(300));
+  EXPECT_EQ(offset_for("Bad"), 200);
+  EXPECT_EQ(offset_for("Dir"), 250);
+  EXPECT_EQ(offset_for("Fifo"), 300);
+}
+
+TEST_F(ZoneSelection, NothingLoadableIsUtc) {
+  first_.write("Bad", unloadable_zone());
+  second_.write("Bad", unloadable_zone());
+  first_.write("Area/City", fixed_zone(100));
+  const std::string absolute = (first_.path() / "Area/City").string();
+  for (const std::string_view tz :
+       {std::string_view("Bad"), std::string_view("Area/Citty"), std::string_view(":Area/City"),
+        std::string_view(absolute), std::string_view("EST5EDT,M3.2.0,M11.1.0"), std::string_view("Area/City/")}) {
+    EXPECT_EQ(offset_for(tz), 0) << tz;
+  }
+}
+
+TEST_F(ZoneSelection, ValueIsJoinedToEachDirectoryAsText) {
+  second_.write(":Colon", fixed_zone(100));
+  second_.write("abs/Zone", fixed_zone(200));
+  EXPECT_EQ(offset_for(":Colon"), 100);
+  EXPECT_EQ(offset_for("/abs/Zone"), 200);  // looked for as "<dir>//abs/Zone"
+}
+
+TEST_F(ZoneSelection, EmptyAndUtcReadNoFile) {
+  for (TempDir* dir : {&first_, &second_, &third_}) dir->write("UTC", fixed_zone(500));
+  etc_.write("localtime", fixed_zone(500));
+  EXPECT_EQ(offset_for("UTC"), 0);
+  EXPECT_EQ(offset_for(""), 0);
+}
+
+TEST_F(ZoneSelection, UnsetUsesTheDefaultFileOrUtc) {
+  first_.write("localtime", fixed_zone(100));  // never looked for under the zone directories
+  EXPECT_EQ(offset_for(std::nullopt), 0);
+  etc_.write("localtime", unloadable_zone());
+  EXPECT_EQ(offset_for(std::nullopt), 0);
+  etc_.write("localtime", fixed_zone(700));
+  EXPECT_EQ(offset_for(std::nullopt), 700);
+}
+
+TEST_F(ZoneSelection, ParentComponentsAreNeverLookedUp) {
+  // From the first directory, "../<second>/Zone" would reach a real file.
+  second_.write("Zone", fixed_zone(100));
+  const std::string escape = "../" + second_.path().filename().string() + "/Zone";
+  ASSERT_TRUE(std::filesystem::exists(first_.path() / escape));
+  EXPECT_EQ(offset_for(escape), 0);
+  EXPECT_EQ(offset_for(escape.substr(3)), 0);  // nor the plain name, which is no file here
+
+  for (const std::string_view name : {"..", "../x", "a/..", "a/../b", "a//../b"}) {
+    EXPECT_TRUE(has_parent_component(name)) << name;
+  }
+  for (const std::string_view name : {"...", "..a", "a..", "a/..b/c", ".", "./a", "Europe/Paris", ""}) {
+    EXPECT_FALSE(has_parent_component(name)) << name;
+  }
+}
+
+TEST_F(ZoneSelection, TenMebibyteBound) {
+  // Pad the skipped first block of a version 2 file to reach a given size.
+  const auto sized_zone = [](std::size_t size) {
+    test::ZoneFileSpec spec;
+    spec.data.types = {{900, 0, 0}};
+    const std::size_t base = test::write_zone_file(spec).size();
+    spec.first.names.resize(spec.first.names.size() + size - base, 'x');
+    auto file = test::write_zone_file(spec);
+    EXPECT_EQ(file.size(), size);
+    return file;
+  };
+  first_.write("Exact", sized_zone(max_zone_file_size));
+  first_.write("Over", sized_zone(max_zone_file_size + 1));
+  second_.write("Over", fixed_zone(200));
+  EXPECT_EQ(offset_for("Exact"), 900);
+  EXPECT_EQ(offset_for("Over"), 200);
+}
+
+}  // namespace
+}  // namespace varnel::tz

@@ -2,19 +2,24 @@
 // be in range.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace varnel::tz {
 
 inline std::uint32_t read_be32(std::span<const std::byte, 4> bytes) {
-  return (std::to_integer<std::uint32_t>(bytes[0]) << 24) | (std::to_integer<std::uint32_t>(bytes[1]) << 16) |
-         (std::to_integer<std::uint32_t>(bytes[2]) << 8) | std::to_integer<std::uint32_t>(bytes[3]);
+  std::uint32_t value = 0;
+  std::memcpy(&value, bytes.data(), sizeof value);
+  return std::endian::native == std::endian::big ? value : __builtin_bswap32(value);
 }
 
 inline std::uint64_t read_be64(std::span<const std::byte, 8> bytes) {
-  return (static_cast<std::uint64_t>(read_be32(bytes.first<4>())) << 32) | read_be32(bytes.last<4>());
+  std::uint64_t value = 0;
+  std::memcpy(&value, bytes.data(), sizeof value);
+  return std::endian::native == std::endian::big ? value : __builtin_bswap64(value);
 }
 
 // A signed two's complement time of 4 or 8 bytes, as `bytes` holds.

@@ -17,7 +17,9 @@ std::int32_t Zone::utc_offset_at(std::int64_t instant) const {
   if (types_.empty()) return 0;
   const std::size_t count = transition_count();
   if (count == 0 || instant < transition_time(0)) return type(type_before_first_).utc_offset;
-  if (footer_rule_ && instant > transition_time(count - 1)) return footer_rule_->utc_offset_at(instant);
+  if (instant > transition_time(count - 1) && !footer_.empty()) {
+    if (const auto rule = footer_rule()) return rule->utc_offset_at(instant);
+  }
   // The latest transition at or before the instant: transition `low` is at or
   // before it, transition `high` (when below count) after it.
   std::size_t low = 0;

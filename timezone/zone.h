@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "timezone/posix_rule.h"
 
@@ -35,7 +36,9 @@ class Zone {
   [[nodiscard]] std::int64_t transition_time(std::size_t index) const;
   [[nodiscard]] std::size_t type_count() const { return types_.size() / type_record_size; }
   [[nodiscard]] LocalTimeType type(std::size_t index) const;
-  [[nodiscard]] const std::optional<PosixRule>& footer_rule() const { return footer_rule_; }
+  // The rule after the last transition, when the footer holds one. It is
+  // parsed when asked for, so a file is loaded without it.
+  [[nodiscard]] std::optional<PosixRule> footer_rule() const { return parse_posix_rule(footer_); }
 
  private:
   friend std::optional<Zone> parse_zone_file(std::span<const std::byte> file);
@@ -45,7 +48,7 @@ class Zone {
   std::span<const std::byte> transition_times_;  // big-endian, time_size_ bytes each
   std::span<const std::byte> type_indices_;      // one byte each
   std::span<const std::byte> types_;             // utc offset, daylight flag, name index
-  std::optional<PosixRule> footer_rule_;
+  std::string_view footer_;                      // the footer's text, without its newlines
   std::uint8_t time_size_ = 8;
   std::uint32_t type_before_first_ = 0;
 };

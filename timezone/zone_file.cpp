@@ -1,5 +1,6 @@
 #include "timezone/zone_file.h"
 
+#include <algorithm>
 #include <limits>
 #include <string_view>
 
@@ -60,13 +61,29 @@ std::uint32_t type_before_first(std::span<const std::byte> indices, std::span<co
   return 0;
 }
 
-// The footer's rule, when the bytes after the last block are "\n" rule "\n".
-std::optional<PosixRule> footer_rule(std::span<const std::byte> rest) {
-  if (rest.size() < 2 || rest[0] != std::byte{'\n'}) return std::nullopt;
+template <std::size_t TimeSize>
+bool strictly_ascending(std::span<const std::byte> times) {
+  if (times.empty()) return true;
+  std::int64_t previous = read_be_time(times.template first<TimeSize>());
+  for (std::size_t offset = TimeSize; offset < times.size(); offset += TimeSize) {
+    const std::int64_t time = read_be_time(times.subspan(offset).template first<TimeSize>());
+    if (time <= previous) return false;
+    previous = time;
+  }
+  return true;
+}
+
+bool strictly_ascending(std::span<const std::byte> times, std::uint64_t time_size) {
+  return time_size == 8 ? strictly_ascending<8>(times) : strictly_ascending<4>(times);
+}
+
+// The footer's text, when the bytes after the last block are "\n" text "\n".
+std::string_view footer_text(std::span<const std::byte> rest) {
+  if (rest.size() < 2 || rest[0] != std::byte{'\n'}) return {};
   const std::string_view text(reinterpret_cast<const char*>(rest.data()) + 1, rest.size() - 1);
   const std::size_t end = text.find('\n');
-  if (end == std::string_view::npos) return std::nullopt;
-  return parse_posix_rule(text.substr(0, end));
+  if (end == std::string_view::npos) return {};
+  return text.substr(0, end);
 }
 
 }  // namespace
@@ -113,16 +130,16 @@ std::optional<Zone> parse_zone_file(std::span<const std::byte> file) {
     }
   }
 
-  bool first_type_used = false;
-  std::int64_t previous = std::numeric_limits<std::int64_t>::min();
-  for (std::size_t i = 0; i < counts.transitions; ++i) {
-    const std::int64_t time = read_be_time(times.subspan(i * time_size, time_size));
-    if (i > 0 && time <= previous) return std::nullopt;
-    previous = time;
-    const auto index = std::to_integer<std::uint64_t>(indices[i]);
-    if (index >= counts.types) return std::nullopt;
-    first_type_used = first_type_used || index == 0;
+  if (!strictly_ascending(times, time_size)) return std::nullopt;
+  // Branch-free minimum and maximum, which the compiler vectorises.
+  std::uint8_t smallest_index = std::numeric_limits<std::uint8_t>::max();
+  std::uint8_t largest_index = 0;
+  for (const std::byte index : indices) {
+    smallest_index = std::min(smallest_index, std::to_integer<std::uint8_t>(index));
+    largest_index = std::max(largest_index, std::to_integer<std::uint8_t>(index));
   }
+  if (largest_index >= counts.types) return std::nullopt;
+  const bool first_type_used = !indices.empty() && smallest_index == 0;
 
   Zone zone;
   zone.transition_times_ = times;
@@ -130,7 +147,7 @@ std::optional<Zone> parse_zone_file(std::span<const std::byte> file) {
   zone.types_ = types;
   zone.time_size_ = static_cast<std::uint8_t>(time_size);
   zone.type_before_first_ = counts.transitions == 0 ? 0 : type_before_first(indices, types, first_type_used);
-  if (version != std::byte{0}) zone.footer_rule_ = footer_rule(rest);
+  if (version != std::byte{0}) zone.footer_ = footer_text(rest);
   return zone;
 }
 

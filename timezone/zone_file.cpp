@@ -4,6 +4,7 @@
 #include <limits>
 #include <string_view>
 
+#include "timezone/ascending_times.h"
 #include "timezone/big_endian.h"
 
 namespace varnel::tz {
@@ -59,22 +60,6 @@ std::uint32_t type_before_first(std::span<const std::byte> indices, std::span<co
     if (!is_daylight(type)) return static_cast<std::uint32_t>(type);
   }
   return 0;
-}
-
-template <std::size_t TimeSize>
-bool strictly_ascending(std::span<const std::byte> times) {
-  if (times.empty()) return true;
-  std::int64_t previous = read_be_time(times.template first<TimeSize>());
-  for (std::size_t offset = TimeSize; offset < times.size(); offset += TimeSize) {
-    const std::int64_t time = read_be_time(times.subspan(offset).template first<TimeSize>());
-    if (time <= previous) return false;
-    previous = time;
-  }
-  return true;
-}
-
-bool strictly_ascending(std::span<const std::byte> times, std::uint64_t time_size) {
-  return time_size == 8 ? strictly_ascending<8>(times) : strictly_ascending<4>(times);
 }
 
 // The footer's text, when the bytes after the last block are "\n" text "\n".

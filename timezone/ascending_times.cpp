@@ -6,7 +6,16 @@
 
 #if defined(__x86_64__)
 #include <immintrin.h>
+// The C library's record of the processor's features, read without start-up
+// code or a cpuid instruction. Its header spells bool the C way, which
+// clang's C++ mode does not take.
+#if defined(__clang__)
+#define _Bool bool  // NOLINT(bugprone-reserved-identifier)
 #include <sys/platform/x86.h>
+#undef _Bool
+#else
+#include <sys/platform/x86.h>
+#endif
 #endif
 
 namespace varnel::tz {

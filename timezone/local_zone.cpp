@@ -6,6 +6,7 @@
 
 #include "sync/mutex.h"
 #include "timezone/zone_selection.h"
+#include "zonearchive/embedded_zone_archive.h"
 
 namespace varnel::tz {
 namespace {
@@ -15,8 +16,6 @@ constexpr std::string_view system_zone_directories[] = {
     "/usr/share/lib/zoneinfo/",
     "/usr/lib/locale/TZ/",
 };
-
-constexpr ZoneSearch system_zone_search{system_zone_directories, "/etc/", "localtime"};
 
 // Written once, under `selection_lock`, before `selected` is set; the file
 // bytes it views are never freed, so it stays valid until the process ends.
@@ -34,8 +33,8 @@ const Zone& local_zone() {
   if (!selected.load(std::memory_order_relaxed)) {
     // Read once, under the lock; the program never changes its environment.
     const char* tz = std::getenv("TZ");  // NOLINT(concurrency-mt-unsafe)
-    SelectedZone zone =
-        select_zone(tz != nullptr ? std::optional<std::string_view>(tz) : std::nullopt, system_zone_search);
+    const ZoneSearch search{system_zone_directories, "/etc/", "localtime", embedded_zone_archive()};
+    SelectedZone zone = select_zone(tz != nullptr ? std::optional<std::string_view>(tz) : std::nullopt, search);
     static_cast<void>(zone.bytes.release());
     selected_zone = zone.zone;
     selected.store(true, std::memory_order_release);

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include "timezone/zone_archive.h"
 #include "timezone/zone_file.h"
 
 namespace varnel::tz {
@@ -45,6 +46,9 @@ SelectedZone select_zone(std::optional<std::string_view> tz, const ZoneSearch& s
   if (tz->empty() || *tz == "UTC" || has_parent_component(*tz)) return {};
   for (const std::string_view directory : search.directories) {
     if (auto zone = load_zone(directory, *tz)) return std::move(*zone);
+  }
+  if (const auto bytes = find_in_zone_archive(search.archive, *tz); bytes && bytes->size() <= max_zone_file_size) {
+    if (const auto zone = parse_zone_file(*bytes)) return {*zone, {}};
   }
   return {};
 }

@@ -9,6 +9,9 @@
 //   TZ="EST5EDT,M3.2.0,..."  path of its own nor a rule string
 //   TZ="../../etc/passwd"    UTC: a value with a ".." component could reach
 //                            any file on the system, so it is not looked up
+//
+// A name no directory has is looked for, by exactly that name, in the
+// archive, with the same checks as a file; never for TZ unset, "" or "UTC".
 #pragma once
 
 #include <optional>
@@ -26,6 +29,8 @@ struct ZoneSearch {
   // The file used when TZ is unset.
   std::string_view default_directory;
   std::string_view default_name;
+  // The last source for a TZ name, after every directory (zone_archive.h).
+  std::span<const std::byte> archive;
 };
 
 // A zone with the file bytes it views; moving it keeps the view valid.

@@ -2,8 +2,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -46,7 +48,7 @@ std::string expected_line(time_t t, const char* tz) {
   return text;
 }
 
-struct Run {
+struct ProcessRun {
   ChildResult result;
   std::string err;
   std::string out;
@@ -54,9 +56,9 @@ struct Run {
   time_t after = 0;
 };
 
-Run run_captured(const std::vector<std::string>& args, const std::optional<std::string>& tz) {
+ProcessRun run_captured(const std::vector<std::string>& args, const std::optional<std::string>& tz) {
   Pipe err, out;
-  Run run;
+  ProcessRun run;
   std::vector<std::string> argv{binary};
   argv.insert(argv.end(), args.begin(), args.end());
   run.before = time(nullptr);
@@ -74,7 +76,7 @@ Run run_captured(const std::vector<std::string>& args, const std::optional<std::
 
 // The line matches the stamp of some second between the start and end of the
 // run, in `tz`.
-void expect_greeting(const Run& run, const char* tz) {
+void expect_greeting(const ProcessRun& run, const char* tz) {
   ASSERT_TRUE(run.result.exited);
   EXPECT_EQ(run.result.exit_status, 0);
   EXPECT_EQ(run.out, "");
@@ -198,6 +200,48 @@ TEST(Process, WaitsOnAFullNonBlockingPipeAndWritesTheWholeLineAfterIt) {
   ASSERT_EQ(received.size(), filler.size() + 32);
   EXPECT_EQ(received.substr(0, filler.size()), filler);
   EXPECT_TRUE(received.ends_with(" Hello World\n")) << received.substr(filler.size());
+}
+
+}  // namespace
+}  // namespace varnel
+
+namespace varnel {
+namespace {
+
+// With the zone directories hidden (a private mount namespace with empty
+// directories over them), names still resolve from the archive built into
+// the program. Skipped where namespaces are not available.
+TEST(Process, ZonesFromTheBuiltInArchiveWhenTheDatabaseIsHidden) {
+  if (!std::filesystem::exists("/usr/share/zoneinfo/Europe/Paris")) GTEST_SKIP() << "no zone database was packed";
+  constexpr int no_namespace = 77;
+  const auto hide_zone_directories = [] {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      _exit(no_namespace);
+    }
+    for (const char* dir : {"/usr/share/zoneinfo", "/usr/share/lib/zoneinfo", "/usr/lib/locale/TZ"}) {
+      if (std::filesystem::is_directory(dir) && mount("none", dir, "tmpfs", MS_RDONLY, nullptr) != 0) {
+        _exit(no_namespace);
+      }
+    }
+  };
+  for (const auto& [tz, expected_zone] :
+       {std::pair{"Europe/Paris", "/usr/share/zoneinfo/Europe/Paris"},
+        std::pair{"Asia/Kolkata", "/usr/share/zoneinfo/Asia/Kolkata"}, std::pair{"Nowhere/Land", "UTC0"}}) {
+    SCOPED_TRACE(tz);
+    Pipe err;
+    ProcessRun run;
+    run.before = time(nullptr);
+    run.result = run_child({binary}, with_tz(tz), [&] {
+      hide_zone_directories();
+      if (std::filesystem::exists("/usr/share/zoneinfo/Europe/Paris")) _exit(no_namespace);
+      dup2(err.write_end(), 2);
+    });
+    run.after = time(nullptr);
+    if (run.result.exited && run.result.exit_status == no_namespace) GTEST_SKIP() << "no private mount namespace";
+    err.close_write_end();
+    run.err = err.read_all();
+    expect_greeting(run, expected_zone);
+  }
 }
 
 }  // namespace

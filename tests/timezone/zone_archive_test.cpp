@@ -1,0 +1,90 @@
+#include "timezone/zone_archive.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+#include "tests/support/zone_file_writer.h"
+#include "timezone/zone_archive_writer.h"
+#include "timezone/zone_selection.h"
+
+namespace varnel::tz {
+namespace {
+
+std::vector<std::byte> fixed_zone(std::int32_t offset) {
+  test::BlockSpec block;
+  block.types = {{offset, 0, 0}};
+  return test::write_zone_file(block);
+}
+
+std::vector<std::byte> as_bytes(std::string_view text) {
+  const auto bytes = std::as_bytes(std::span(text));
+  return {bytes.begin(), bytes.end()};
+}
+
+TEST(ZoneArchive, FindsExactNamesAndStoresSharedContentOnce) {
+  const std::map<std::string, std::vector<std::byte>> files = {
+      {"Europe/Paris", as_bytes("paris")}, {"Europe/Brussels", as_bytes("paris")}, {"UTC", as_bytes("u")}};
+  const auto archive = pack_zone_archive(files);
+  EXPECT_LT(archive.size(), 8 + 3 * 16 + 12 + 15 + 3 + 5 + 1 + 5);  // "paris" once
+  for (const auto& [name, bytes] : files) {
+    const auto found = find_in_zone_archive(archive, name);
+    ASSERT_TRUE(found) << name;
+    EXPECT_TRUE(std::equal(found->begin(), found->end(), bytes.begin(), bytes.end())) << name;
+  }
+  for (const std::string_view missing : {"", "Europe", "Europe/Pari", "europe/paris", "/Europe/Paris", "Z"}) {
+    EXPECT_FALSE(find_in_zone_archive(archive, missing)) << missing;
+  }
+}
+
+TEST(ZoneArchive, DamagedArchivesHoldNothingAndNeverReadOutside) {
+  const auto archive = pack_zone_archive({{"A", as_bytes("aaaa")}, {"B", as_bytes("bbbb")}});
+  EXPECT_FALSE(find_in_zone_archive({}, "A"));
+  for (std::size_t size = 0; size < archive.size(); ++size) {
+    // Any cut: either nothing, or bytes that lie inside the cut.
+    const std::vector<std::byte> cut(archive.begin(), archive.begin() + static_cast<std::ptrdiff_t>(size));
+    for (const char* name : {"A", "B"}) {
+      if (const auto found = find_in_zone_archive(cut, name)) {
+        EXPECT_LE(found->data() + found->size(), cut.data() + cut.size());
+      }
+    }
+  }
+  auto bad_magic = archive;
+  bad_magic[0] = std::byte{'X'};
+  EXPECT_FALSE(find_in_zone_archive(bad_magic, "A"));
+  auto huge_count = archive;
+  huge_count[7] = std::byte{0x7F};
+  EXPECT_FALSE(find_in_zone_archive(huge_count, "A"));
+}
+
+TEST(ZoneArchive, IsTheLastSourceForNamesOnly) {
+  const test::TempDir zones, etc;
+  zones.write("In/Both", fixed_zone(100));
+  auto broken = fixed_zone(0);
+  broken[4] = std::byte{'9'};
+  const auto archive = pack_zone_archive({{"In/Both", fixed_zone(200)},
+                                          {"Only/Archive", fixed_zone(300)},
+                                          {"Broken", broken},
+                                          {"UTC", fixed_zone(400)},
+                                          {"localtime", fixed_zone(500)},
+                                          {"../Only/Archive", fixed_zone(600)}});
+  const std::string dir = zones.dir();
+  const std::string etc_dir = etc.dir();
+  const std::string_view directories[] = {dir};
+  const ZoneSearch search{directories, etc_dir, "localtime", archive};
+  const auto offset = [&](std::optional<std::string_view> tz) { return select_zone(tz, search).zone.utc_offset_at(0); };
+  EXPECT_EQ(offset("In/Both"), 100);       // the directories come first
+  EXPECT_EQ(offset("Only/Archive"), 300);  // then the archive
+  EXPECT_EQ(offset("Broken"), 0);          // the same checks as a file
+  EXPECT_EQ(offset("UTC"), 0);             // never for UTC, "" or TZ unset
+  EXPECT_EQ(offset(""), 0);
+  EXPECT_EQ(offset(std::nullopt), 0);
+  EXPECT_EQ(offset("../Only/Archive"), 0);  // nor for a ".." component
+  EXPECT_EQ(offset("Missing"), 0);
+}
+
+}  // namespace
+}  // namespace varnel::tz

@@ -1,0 +1,15 @@
+// Packing zone files into an archive of the layout zone_archive.h reads;
+// used at build time and by tests, never by the program itself.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace varnel::tz {
+
+// An archive of `files` (name to bytes), each distinct content stored once.
+[[nodiscard]] std::vector<std::byte> pack_zone_archive(const std::map<std::string, std::vector<std::byte>>& files);
+
+}  // namespace varnel::tz

@@ -1,0 +1,64 @@
+// Build tool: packs the zone files under a zone database into an archive.
+//
+//   pack_zone_archive OUTPUT [ROOT]     (ROOT: /usr/share/zoneinfo)
+//
+// Every regular file (or link to one) under ROOT that loads as a zone file
+// is packed under its name relative to ROOT; posix/ and right/ (copies with
+// other conventions) and anything that is not a zone file are left out. A
+// missing ROOT gives an empty archive.
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "timezone/zone_archive_writer.h"
+#include "timezone/zone_file.h"
+
+namespace {
+
+std::vector<std::byte> read_all(const std::filesystem::path& path) {
+  std::vector<std::byte> bytes;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return bytes;
+  std::byte chunk[65536];
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  std::fclose(file);
+  return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: pack_zone_archive OUTPUT [ROOT]\n");
+    return 2;
+  }
+  const std::filesystem::path root = argc == 3 ? argv[2] : "/usr/share/zoneinfo";
+  std::map<std::string, std::vector<std::byte>> files;
+  std::error_code error;
+  if (std::filesystem::is_directory(root, error)) {
+    for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+      const std::string name = it->path().lexically_relative(root).string();
+      if (it->is_directory(error)) {
+        if (name == "posix" || name == "right") it.disable_recursion_pending();
+        continue;
+      }
+      if (!it->is_regular_file(error) || it->file_size(error) > varnel::tz::max_zone_file_size) continue;
+      auto bytes = read_all(it->path());
+      if (varnel::tz::parse_zone_file(bytes)) files.emplace(name, std::move(bytes));
+    }
+  }
+  const auto archive = varnel::tz::pack_zone_archive(files);
+  std::FILE* out = std::fopen(argv[1], "wb");
+  if (out == nullptr || std::fwrite(archive.data(), 1, archive.size(), out) != archive.size() ||
+      std::fclose(out) != 0) {
+    std::fprintf(stderr, "pack_zone_archive: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  std::printf("pack_zone_archive: %zu names, %zu bytes\n", files.size(), archive.size());
+  return 0;
+}

@@ -10,7 +10,7 @@
 // code or a cpuid instruction. Its header spells bool the C way, which
 // clang's C++ mode does not take.
 #if defined(__clang__)
-#define _Bool bool  // NOLINT(bugprone-reserved-identifier)
+#define _Bool bool  // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 #include <sys/platform/x86.h>
 #undef _Bool
 #else

@@ -25,7 +25,7 @@ std::vector<std::byte> read_all(const std::filesystem::path& path) {
   std::byte chunk[65536];
   for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
     bytes.insert(bytes.end(), chunk, chunk + got);
-  std::fclose(file);
+  static_cast<void>(std::fclose(file));  // read only: nothing is lost
   return bytes;
 }
 
@@ -33,7 +33,7 @@ std::vector<std::byte> read_all(const std::filesystem::path& path) {
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: pack_zone_archive OUTPUT [ROOT]\n");
+    static_cast<void>(std::fputs("usage: pack_zone_archive OUTPUT [ROOT]\n", stderr));
     return 2;
   }
   const std::filesystem::path root = argc == 3 ? argv[2] : "/usr/share/zoneinfo";
@@ -56,9 +56,9 @@ int main(int argc, char** argv) {
   std::FILE* out = std::fopen(argv[1], "wb");
   if (out == nullptr || std::fwrite(archive.data(), 1, archive.size(), out) != archive.size() ||
       std::fclose(out) != 0) {
-    std::fprintf(stderr, "pack_zone_archive: cannot write %s\n", argv[1]);
+    static_cast<void>(std::fprintf(stderr, "pack_zone_archive: cannot write %s\n", argv[1]));
     return 1;
   }
-  std::printf("pack_zone_archive: %zu names, %zu bytes\n", files.size(), archive.size());
+  static_cast<void>(std::printf("pack_zone_archive: %zu names, %zu bytes\n", files.size(), archive.size()));
   return 0;
 }

@@ -2,10 +2,10 @@
 //
 //   pack_zone_archive OUTPUT [ROOT]     (ROOT: /usr/share/zoneinfo)
 //
-// Every regular file (or link to one) under ROOT that loads as a zone file
-// is packed under its name relative to ROOT; posix/ and right/ (copies with
-// other conventions) and anything that is not a zone file are left out. A
-// missing ROOT gives an empty archive.
+// Every regular file (or link to one within ROOT) under ROOT that loads as a
+// zone file is packed under its name relative to ROOT; posix/ and right/
+// (copies with other conventions) and anything that is not a zone file are
+// left out. A missing ROOT gives an empty archive.
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -29,6 +29,21 @@ std::vector<std::byte> read_all(const std::filesystem::path& path) {
   return bytes;
 }
 
+// Whether every link on the way from `path` to its file stays under `root`:
+// a link out of the database (such as "localtime" to /etc/localtime) is the
+// build host's setting, not a zone of the database.
+bool stays_within(std::filesystem::path path, const std::filesystem::path& root) {
+  std::error_code error;
+  for (int hop = 0; hop < 40; ++hop) {
+    if (path.lexically_normal().lexically_relative(root.lexically_normal()).native().starts_with("..")) return false;
+    if (!std::filesystem::is_symlink(path, error)) return !error;
+    const auto target = std::filesystem::read_symlink(path, error);
+    if (error) return false;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +63,7 @@ int main(int argc, char** argv) {
         continue;
       }
       if (!it->is_regular_file(error) || it->file_size(error) > varnel::tz::max_zone_file_size) continue;
+      if (!stays_within(it->path(), root)) continue;
       auto bytes = read_all(it->path());
       if (varnel::tz::parse_zone_file(bytes)) files.emplace(name, std::move(bytes));
     }

@@ -36,14 +36,15 @@ class Zone {
   [[nodiscard]] std::int64_t transition_time(std::size_t index) const;
   [[nodiscard]] std::size_t type_count() const { return types_.size() / type_record_size; }
   [[nodiscard]] LocalTimeType type(std::size_t index) const;
+
+  // Bytes of a local time type in a zone file: offset, daylight flag, name index.
+  static constexpr std::size_t type_record_size = 6;
   // The rule after the last transition, when the footer holds one. It is
   // parsed when asked for, so a file is loaded without it.
   [[nodiscard]] std::optional<PosixRule> footer_rule() const { return parse_posix_rule(footer_); }
 
  private:
   friend std::optional<Zone> parse_zone_file(std::span<const std::byte> file);
-
-  static constexpr std::size_t type_record_size = 6;
 
   std::span<const std::byte> transition_times_;  // big-endian, time_size_ bytes each
   std::span<const std::byte> type_indices_;      // one byte each

@@ -11,7 +11,7 @@ namespace varnel::tz {
 namespace {
 
 constexpr std::size_t header_size = 44;
-constexpr std::size_t type_record_size = 6;
+constexpr std::size_t type_record_size = Zone::type_record_size;
 
 struct Counts {
   std::uint64_t ut_indicators;

@@ -35,7 +35,7 @@ class ZoneSelection : public testing::Test {
     const std::string paths[] = {first_.dir(), second_.dir(), third_.dir()};
     const std::string_view directories[] = {paths[0], paths[1], paths[2]};
     const std::string etc = etc_.dir();
-    const ZoneSearch search{directories, etc, "localtime"};
+    const ZoneSearch search{directories, etc, "localtime", {}};
     return select_zone(tz, search).zone.utc_offset_at(0);
   }
 

@@ -1,0 +1,32 @@
+#include "timezone/local_zone.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace varnel::tz {
+namespace {
+
+// Threads that ask for the local zone at once all get the one zone, chosen
+// once (the thread sanitizer build checks the hand-over).
+TEST(LocalZone, ChosenOnceForAllThreads) {
+  constexpr int threads = 8;
+  std::vector<const Zone*> seen(threads);
+  std::vector<std::int32_t> offsets(threads);
+  std::vector<std::thread> askers;
+  for (int i = 0; i < threads; ++i) {
+    askers.emplace_back([&, i] {
+      seen[static_cast<std::size_t>(i)] = &local_zone();
+      offsets[static_cast<std::size_t>(i)] = local_zone().utc_offset_at(1'797'948'309);
+    });
+  }
+  for (auto& asker : askers) asker.join();
+  for (int i = 1; i < threads; ++i) {
+    EXPECT_EQ(seen[static_cast<std::size_t>(i)], seen[0]);
+    EXPECT_EQ(offsets[static_cast<std::size_t>(i)], offsets[0]);
+  }
+}
+
+}  // namespace
+}  // namespace varnel::tz

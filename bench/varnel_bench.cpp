@@ -29,7 +29,7 @@ constexpr const char* new_york = "/usr/share/zoneinfo/America/New_York";
 const std::string& big_zone_path() {
   static const test::TempDir dir;
   static const std::string path = [] {
-    test::BlockSpec block;
+    test::BlockLayout block;
     block.types = {{-18000, 0, 0}, {-14400, 1, 4}};
     block.names = std::string("EST\0EDT\0", 8);
     const std::size_t overhead = test::write_zone_file(block, '2', std::string()).size();

@@ -21,18 +21,18 @@ void write(const std::string& path, const void* data, std::size_t size) {
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;
-  using varnel::test::BlockSpec;
-  BlockSpec eastern;
+  using varnel::test::BlockLayout;
+  BlockLayout eastern;
   eastern.types = {{-18000, 0, 0}, {-14400, 1, 4}};
   eastern.names = std::string("EST\0EDT\0", 8);
   eastern.transitions = {{-1000, 1}, {1000, 0}, {2000, 1}, {3000, 0}};
   eastern.standard_indicators = 2;
   eastern.ut_indicators = 2;
-  BlockSpec leaps = eastern;
+  BlockLayout leaps = eastern;
   leaps.leap_seconds = 2;
-  BlockSpec empty;
+  BlockLayout empty;
   int n = 0;
-  for (const BlockSpec* block : {&eastern, &leaps, &empty}) {
+  for (const BlockLayout* block : {&eastern, &leaps, &empty}) {
     for (const char version : {'\0', '2', '3'}) {
       for (const char* footer : {"EST5EDT,M3.2.0,M11.1.0", "", "<-03>3", "EST5EDT,0/0,J365/25"}) {
         const auto bytes = varnel::test::write_zone_file(*block, version, std::string(footer));

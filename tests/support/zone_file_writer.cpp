@@ -7,7 +7,7 @@ void put_be(std::vector<std::byte>& out, std::uint64_t value, int size) {
   for (int shift = (size - 1) * 8; shift >= 0; shift -= 8) out.push_back(static_cast<std::byte>(value >> shift));
 }
 
-void put_block(std::vector<std::byte>& out, char version, const BlockSpec& block, int time_size) {
+void put_block(std::vector<std::byte>& out, char version, const BlockLayout& block, int time_size) {
   for (const char c : std::string("TZif")) out.push_back(static_cast<std::byte>(c));
   out.push_back(static_cast<std::byte>(version));
   out.insert(out.end(), 15, std::byte{0});
@@ -38,29 +38,29 @@ void put_block(std::vector<std::byte>& out, char version, const BlockSpec& block
 
 }  // namespace
 
-std::vector<std::byte> write_zone_file(const ZoneFileSpec& spec) {
+std::vector<std::byte> write_zone_file(const ZoneFileLayout& layout) {
   std::vector<std::byte> out;
-  put_block(out, spec.version, spec.first, 4);
-  if (spec.version == '\0') return out;
-  put_block(out, spec.version, spec.data, 8);
-  if (spec.footer) {
+  put_block(out, layout.version, layout.first, 4);
+  if (layout.version == '\0') return out;
+  put_block(out, layout.version, layout.data, 8);
+  if (layout.footer) {
     out.push_back(std::byte{'\n'});
-    for (const char c : *spec.footer) out.push_back(static_cast<std::byte>(c));
+    for (const char c : *layout.footer) out.push_back(static_cast<std::byte>(c));
     out.push_back(std::byte{'\n'});
   }
   return out;
 }
 
-std::vector<std::byte> write_zone_file(const BlockSpec& block, char version, std::optional<std::string> footer) {
-  ZoneFileSpec spec;
-  spec.version = version;
-  spec.footer = std::move(footer);
+std::vector<std::byte> write_zone_file(const BlockLayout& block, char version, std::optional<std::string> footer) {
+  ZoneFileLayout layout;
+  layout.version = version;
+  layout.footer = std::move(footer);
   if (version == '\0') {
-    spec.first = block;
+    layout.first = block;
   } else {
-    spec.data = block;
+    layout.data = block;
   }
-  return write_zone_file(spec);
+  return write_zone_file(layout);
 }
 
 }  // namespace varnel::test

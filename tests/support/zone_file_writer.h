@@ -1,11 +1,11 @@
 // Builds zone files byte by byte for the tests, including broken ones.
 //
-//   ZoneFileSpec spec;                       // version '2', UTC-like data
-//   spec.data.types = {{-18000, false, 0}, {-14400, true, 4}};
-//   spec.data.names = std::string("EST\0EDT\0", 8);
-//   spec.data.transitions = {{1000, 1}, {2000, 0}};
-//   spec.footer = "EST5EDT,M3.2.0,M11.1.0";
-//   std::vector<std::byte> file = write_zone_file(spec);
+//   ZoneFileLayout layout;                       // version '2', UTC-like data
+//   layout.data.types = {{-18000, false, 0}, {-14400, true, 4}};
+//   layout.data.names = std::string("EST\0EDT\0", 8);
+//   layout.data.transitions = {{1000, 1}, {2000, 0}};
+//   layout.footer = "EST5EDT,M3.2.0,M11.1.0";
+//   std::vector<std::byte> file = write_zone_file(layout);
 #pragma once
 
 #include <cstddef>
@@ -16,21 +16,21 @@
 
 namespace varnel::test {
 
-struct TypeSpec {
+struct TypeLayout {
   std::int32_t utc_offset = 0;
   std::uint8_t is_daylight = 0;
   std::uint8_t name_index = 0;
 };
 
-struct TransitionSpec {
+struct TransitionLayout {
   std::int64_t time = 0;
   std::uint8_t type = 0;
 };
 
 // One header and data block. Counts follow the vectors unless overridden.
-struct BlockSpec {
-  std::vector<TransitionSpec> transitions;
-  std::vector<TypeSpec> types{TypeSpec{}};
+struct BlockLayout {
+  std::vector<TransitionLayout> transitions;
+  std::vector<TypeLayout> types{TypeLayout{}};
   std::string names = std::string("UTC\0", 4);
   std::uint32_t leap_seconds = 0;
   std::uint32_t standard_indicators = 0;
@@ -40,18 +40,18 @@ struct BlockSpec {
   std::optional<std::uint32_t> count_overrides[6];
 };
 
-struct ZoneFileSpec {
+struct ZoneFileLayout {
   char version = '2';                                 // '\0' for version 1
-  BlockSpec first;                                    // the 32-bit block (skipped for version 2 and 3)
-  BlockSpec data;                                     // the 64-bit block of version 2 and 3
+  BlockLayout first;                                  // the 32-bit block (skipped for version 2 and 3)
+  BlockLayout data;                                   // the 64-bit block of version 2 and 3
   std::optional<std::string> footer = std::string();  // between newlines; nothing for none
 };
 
-std::vector<std::byte> write_zone_file(const ZoneFileSpec& spec);
+std::vector<std::byte> write_zone_file(const ZoneFileLayout& layout);
 
 // A file whose only block is `block`, as version 1 (`version` '\0') or with an
 // empty first block and `block` as the 64-bit one.
-std::vector<std::byte> write_zone_file(const BlockSpec& block, char version = '2',
+std::vector<std::byte> write_zone_file(const BlockLayout& block, char version = '2',
                                        std::optional<std::string> footer = std::string());
 
 }  // namespace varnel::test

@@ -15,7 +15,7 @@ namespace varnel::tz {
 namespace {
 
 std::vector<std::byte> fixed_zone(std::int32_t offset) {
-  test::BlockSpec block;
+  test::BlockLayout block;
   block.types = {{offset, 0, 0}};
   return test::write_zone_file(block);
 }

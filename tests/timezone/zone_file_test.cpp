@@ -12,13 +12,13 @@
 namespace varnel::tz {
 namespace {
 
-using test::BlockSpec;
+using test::BlockLayout;
 using test::write_zone_file;
-using test::ZoneFileSpec;
+using test::ZoneFileLayout;
 
 // EST with two transitions: to EDT at 1000, back to EST at 2000.
-BlockSpec eastern_block() {
-  BlockSpec block;
+BlockLayout eastern_block() {
+  BlockLayout block;
   block.types = {{-18000, 0, 0}, {-14400, 1, 4}};
   block.names = std::string("EST\0EDT\0", 8);
   block.transitions = {{1000, 1}, {2000, 0}};
@@ -44,12 +44,12 @@ TEST(ZoneFile, LoadsEachVersionAndLooksUpTheLatestTransition) {
 }
 
 TEST(ZoneFile, VersionTwoReadsItsOwnBlockNotTheFirst) {
-  ZoneFileSpec spec;
-  spec.first.types = {{3600, 0, 0}};
-  spec.first.transitions = {{500, 0}};
-  spec.data = eastern_block();
-  spec.data.transitions.push_back({std::int64_t{1} << 40, 1});  // beyond 32 bits
-  const auto file = write_zone_file(spec);
+  ZoneFileLayout layout;
+  layout.first.types = {{3600, 0, 0}};
+  layout.first.transitions = {{500, 0}};
+  layout.data = eastern_block();
+  layout.data.transitions.push_back({std::int64_t{1} << 40, 1});  // beyond 32 bits
+  const auto file = write_zone_file(layout);
   const auto zone = parse(file);
   ASSERT_TRUE(zone);
   EXPECT_EQ(zone->transition_count(), 3U);
@@ -58,7 +58,7 @@ TEST(ZoneFile, VersionTwoReadsItsOwnBlockNotTheFirst) {
 }
 
 TEST(ZoneFile, AcceptsIndicatorsLeapRecordsAndTrailingVersionOneData) {
-  BlockSpec block = eastern_block();
+  BlockLayout block = eastern_block();
   block.standard_indicators = 2;
   block.ut_indicators = 2;
   block.leap_seconds = 3;
@@ -72,30 +72,30 @@ TEST(ZoneFile, AcceptsIndicatorsLeapRecordsAndTrailingVersionOneData) {
 TEST(ZoneFile, RejectsInconsistentFiles) {
   struct Case {
     const char* name;
-    std::function<void(BlockSpec&)> damage;
+    std::function<void(BlockLayout&)> damage;
   };
   const Case cases[] = {
       {"no local time types",
-       [](BlockSpec& b) {
+       [](BlockLayout& b) {
          b.types.clear();
          b.transitions.clear();
        }},
-      {"type index not below the type count", [](BlockSpec& b) { b.transitions[1].type = 2; }},
-      {"equal transition times", [](BlockSpec& b) { b.transitions[1].time = 1000; }},
-      {"descending transition times", [](BlockSpec& b) { b.transitions[1].time = 10; }},
-      {"name index not below the name byte count", [](BlockSpec& b) { b.types[1].name_index = 8; }},
-      {"offset of -2^31", [](BlockSpec& b) { b.types[0].utc_offset = std::numeric_limits<std::int32_t>::min(); }},
-      {"standard indicators neither 0 nor the type count", [](BlockSpec& b) { b.standard_indicators = 1; }},
-      {"UT indicators neither 0 nor the type count", [](BlockSpec& b) { b.ut_indicators = 3; }},
-      {"transition count that overflows 32-bit sizes", [](BlockSpec& b) { b.count_overrides[3] = 0xFFFF'FFFFU; }},
-      {"type count larger than the file", [](BlockSpec& b) { b.count_overrides[4] = 0x2AAA'AAABU; }},
-      {"name count larger than the file", [](BlockSpec& b) { b.count_overrides[5] = 0xFFFF'FFFFU; }},
-      {"leap count larger than the file", [](BlockSpec& b) { b.count_overrides[2] = 1; }},
+      {"type index not below the type count", [](BlockLayout& b) { b.transitions[1].type = 2; }},
+      {"equal transition times", [](BlockLayout& b) { b.transitions[1].time = 1000; }},
+      {"descending transition times", [](BlockLayout& b) { b.transitions[1].time = 10; }},
+      {"name index not below the name byte count", [](BlockLayout& b) { b.types[1].name_index = 8; }},
+      {"offset of -2^31", [](BlockLayout& b) { b.types[0].utc_offset = std::numeric_limits<std::int32_t>::min(); }},
+      {"standard indicators neither 0 nor the type count", [](BlockLayout& b) { b.standard_indicators = 1; }},
+      {"UT indicators neither 0 nor the type count", [](BlockLayout& b) { b.ut_indicators = 3; }},
+      {"transition count that overflows 32-bit sizes", [](BlockLayout& b) { b.count_overrides[3] = 0xFFFF'FFFFU; }},
+      {"type count larger than the file", [](BlockLayout& b) { b.count_overrides[4] = 0x2AAA'AAABU; }},
+      {"name count larger than the file", [](BlockLayout& b) { b.count_overrides[5] = 0xFFFF'FFFFU; }},
+      {"leap count larger than the file", [](BlockLayout& b) { b.count_overrides[2] = 1; }},
   };
   for (const auto& c : cases) {
     for (const char version : {'\0', '2', '3'}) {
       SCOPED_TRACE(testing::Message() << c.name << ", version " << static_cast<int>(version));
-      BlockSpec block = eastern_block();
+      BlockLayout block = eastern_block();
       c.damage(block);
       EXPECT_FALSE(parse(write_zone_file(block, version, std::nullopt)));
     }
@@ -116,10 +116,10 @@ TEST(ZoneFile, RejectsBadHeadersAndShortFiles) {
   EXPECT_FALSE(parse(bad_magic));
 
   // The second header must be a header too.
-  ZoneFileSpec spec;
-  spec.data = eastern_block();
-  auto bad_second_magic = write_zone_file(spec);
-  const std::size_t second_header = write_zone_file(BlockSpec{}, '\0').size();
+  ZoneFileLayout layout;
+  layout.data = eastern_block();
+  auto bad_second_magic = write_zone_file(layout);
+  const std::size_t second_header = write_zone_file(BlockLayout{}, '\0').size();
   bad_second_magic[second_header] = std::byte{'X'};
   EXPECT_FALSE(parse(bad_second_magic));
 
@@ -161,7 +161,7 @@ TEST(ZoneFile, FooterDecidesAfterTheLastTransitionOnlyWhenItParses) {
 }
 
 TEST(ZoneFile, FileWithoutTransitionsUsesItsFirstTypeEvenWithAFooter) {
-  BlockSpec block;
+  BlockLayout block;
   block.types = {{19800, 1, 0}, {3600, 0, 0}};
   const auto file = write_zone_file(block, '2', "CET-1");
   const auto zone = parse(file);
@@ -174,7 +174,7 @@ TEST(ZoneFile, FileWithoutTransitionsUsesItsFirstTypeEvenWithAFooter) {
 TEST(ZoneFile, TypeBeforeTheFirstTransition) {
   struct Case {
     const char* name;
-    std::vector<test::TypeSpec> types;  // offsets name the types: 100 * index + 100
+    std::vector<test::TypeLayout> types;  // offsets name the types: 100 * index + 100
     std::uint8_t first_entered;
     std::int32_t expected;
   };
@@ -188,7 +188,7 @@ TEST(ZoneFile, TypeBeforeTheFirstTransition) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    BlockSpec block;
+    BlockLayout block;
     block.types = c.types;
     block.transitions = {{1000, c.first_entered}};
     // The first type is used by a later transition, except where the case

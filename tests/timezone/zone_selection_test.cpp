@@ -17,7 +17,7 @@ using test::TempDir;
 
 // A zone file with one type and no transitions: its offset names it.
 std::vector<std::byte> fixed_zone(std::int32_t offset) {
-  test::BlockSpec block;
+  test::BlockLayout block;
   block.types = {{offset, 0, 0}};
   return test::write_zone_file(block);
 }
@@ -118,11 +118,11 @@ TEST_F(ZoneSelection, ParentComponentsAreNeverLookedUp) {
 TEST_F(ZoneSelection, TenMebibyteBound) {
   // Pad the skipped first block of a version 2 file to reach a given size.
   const auto sized_zone = [](std::size_t size) {
-    test::ZoneFileSpec spec;
-    spec.data.types = {{900, 0, 0}};
-    const std::size_t base = test::write_zone_file(spec).size();
-    spec.first.names.resize(spec.first.names.size() + size - base, 'x');
-    auto file = test::write_zone_file(spec);
+    test::ZoneFileLayout layout;
+    layout.data.types = {{900, 0, 0}};
+    const std::size_t base = test::write_zone_file(layout).size();
+    layout.first.names.resize(layout.first.names.size() + size - base, 'x');
+    auto file = test::write_zone_file(layout);
     EXPECT_EQ(file.size(), size);
     return file;
   };

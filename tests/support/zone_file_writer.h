@@ -1,7 +1,7 @@
 // Builds zone files byte by byte for the tests, including broken ones.
 //
-//   ZoneFileLayout layout;                       // version '2', UTC-like data
-//   layout.data.types = {{-18000, false, 0}, {-14400, true, 4}};
+//   ZoneFileLayout layout;  // version '2', UTC-like data
+//   layout.data.types = {{-18000, 0, 0}, {-14400, 1, 4}};
 //   layout.data.names = std::string("EST\0EDT\0", 8);
 //   layout.data.transitions = {{1000, 1}, {2000, 0}};
 //   layout.footer = "EST5EDT,M3.2.0,M11.1.0";

@@ -63,4 +63,10 @@ std::vector<std::byte> write_zone_file(const BlockLayout& block, char version, s
   return write_zone_file(layout);
 }
 
+std::vector<std::byte> write_fixed_zone(std::int32_t utc_offset) {
+  BlockLayout block;
+  block.types = {{utc_offset, 0, 0}};
+  return write_zone_file(block);
+}
+
 }  // namespace varnel::test

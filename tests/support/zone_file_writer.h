@@ -54,4 +54,8 @@ std::vector<std::byte> write_zone_file(const ZoneFileLayout& layout);
 std::vector<std::byte> write_zone_file(const BlockLayout& block, char version = '2',
                                        std::optional<std::string> footer = std::string());
 
+// A version 2 file with one type of offset `utc_offset` and no
+// transitions: the offset names the zone in tests of which file was chosen.
+std::vector<std::byte> write_fixed_zone(std::int32_t utc_offset);
+
 }  // namespace varnel::test

@@ -14,12 +14,6 @@
 namespace varnel::tz {
 namespace {
 
-std::vector<std::byte> fixed_zone(std::int32_t offset) {
-  test::BlockLayout block;
-  block.types = {{offset, 0, 0}};
-  return test::write_zone_file(block);
-}
-
 std::vector<std::byte> as_bytes(std::string_view text) {
   const auto bytes = std::as_bytes(std::span(text));
   return {bytes.begin(), bytes.end()};
@@ -62,15 +56,15 @@ TEST(ZoneArchive, DamagedArchivesHoldNothingAndNeverReadOutside) {
 
 TEST(ZoneArchive, IsTheLastSourceForNamesOnly) {
   const test::TempDir zones, etc;
-  zones.write("In/Both", fixed_zone(100));
-  auto broken = fixed_zone(0);
+  zones.write("In/Both", test::write_fixed_zone(100));
+  auto broken = test::write_fixed_zone(0);
   broken[4] = std::byte{'9'};
-  const auto archive = pack_zone_archive({{"In/Both", fixed_zone(200)},
-                                          {"Only/Archive", fixed_zone(300)},
+  const auto archive = pack_zone_archive({{"In/Both", test::write_fixed_zone(200)},
+                                          {"Only/Archive", test::write_fixed_zone(300)},
                                           {"Broken", broken},
-                                          {"UTC", fixed_zone(400)},
-                                          {"localtime", fixed_zone(500)},
-                                          {"../Only/Archive", fixed_zone(600)}});
+                                          {"UTC", test::write_fixed_zone(400)},
+                                          {"localtime", test::write_fixed_zone(500)},
+                                          {"../Only/Archive", test::write_fixed_zone(600)}});
   const std::string dir = zones.dir();
   const std::string etc_dir = etc.dir();
   const std::string_view directories[] = {dir};

@@ -15,15 +15,8 @@ namespace {
 
 using test::TempDir;
 
-// A zone file with one type and no transitions: its offset names it.
-std::vector<std::byte> fixed_zone(std::int32_t offset) {
-  test::BlockLayout block;
-  block.types = {{offset, 0, 0}};
-  return test::write_zone_file(block);
-}
-
 std::vector<std::byte> unloadable_zone() {
-  auto file = fixed_zone(999);
+  auto file = test::write_fixed_zone(999);
   file[4] = std::byte{'7'};
   return file;
 }
@@ -43,10 +36,10 @@ class ZoneSelection : public testing::Test {
 };
 
 TEST_F(ZoneSelection, FirstDirectoryThatLoadsWins) {
-  first_.write("Area/City", fixed_zone(100));
-  second_.write("Area/City", fixed_zone(200));
-  second_.write("Only/Second", fixed_zone(300));
-  third_.write("Only/Third", fixed_zone(400));
+  first_.write("Area/City", test::write_fixed_zone(100));
+  second_.write("Area/City", test::write_fixed_zone(200));
+  second_.write("Only/Second", test::write_fixed_zone(300));
+  third_.write("Only/Third", test::write_fixed_zone(400));
   EXPECT_EQ(offset_for("Area/City"), 100);
   EXPECT_EQ(offset_for("Only/Second"), 300);
   EXPECT_EQ(offset_for("Only/Third"), 400);
@@ -54,11 +47,11 @@ TEST_F(ZoneSelection, FirstDirectoryThatLoadsWins) {
 
 TEST_F(ZoneSelection, UnloadableFilesPassToTheNextDirectory) {
   first_.write("Bad", unloadable_zone());
-  second_.write("Bad", fixed_zone(200));
+  second_.write("Bad", test::write_fixed_zone(200));
   std::filesystem::create_directories(first_.path() / "Dir");
-  second_.write("Dir", fixed_zone(250));
+  second_.write("Dir", test::write_fixed_zone(250));
   ASSERT_EQ(mkfifo((first_.path() / "Fifo").c_str(), 0600), 0);  // opening must not wait for a writer
-  third_.write("Fifo", fixed_zone(300));
+  third_.write("Fifo", test::write_fixed_zone(300));
   EXPECT_EQ(offset_for("Bad"), 200);
   EXPECT_EQ(offset_for("Dir"), 250);
   EXPECT_EQ(offset_for("Fifo"), 300);
@@ -67,7 +60,7 @@ TEST_F(ZoneSelection, UnloadableFilesPassToTheNextDirectory) {
 TEST_F(ZoneSelection, NothingLoadableIsUtc) {
   first_.write("Bad", unloadable_zone());
   second_.write("Bad", unloadable_zone());
-  first_.write("Area/City", fixed_zone(100));
+  first_.write("Area/City", test::write_fixed_zone(100));
   const std::string absolute = (first_.path() / "Area/City").string();
   for (const std::string_view tz :
        {std::string_view("Bad"), std::string_view("Area/Citty"), std::string_view(":Area/City"),
@@ -77,31 +70,31 @@ TEST_F(ZoneSelection, NothingLoadableIsUtc) {
 }
 
 TEST_F(ZoneSelection, ValueIsJoinedToEachDirectoryAsText) {
-  second_.write(":Colon", fixed_zone(100));
-  second_.write("abs/Zone", fixed_zone(200));
+  second_.write(":Colon", test::write_fixed_zone(100));
+  second_.write("abs/Zone", test::write_fixed_zone(200));
   EXPECT_EQ(offset_for(":Colon"), 100);
   EXPECT_EQ(offset_for("/abs/Zone"), 200);  // looked for as "<dir>//abs/Zone"
 }
 
 TEST_F(ZoneSelection, EmptyAndUtcReadNoFile) {
-  for (TempDir* dir : {&first_, &second_, &third_}) dir->write("UTC", fixed_zone(500));
-  etc_.write("localtime", fixed_zone(500));
+  for (TempDir* dir : {&first_, &second_, &third_}) dir->write("UTC", test::write_fixed_zone(500));
+  etc_.write("localtime", test::write_fixed_zone(500));
   EXPECT_EQ(offset_for("UTC"), 0);
   EXPECT_EQ(offset_for(""), 0);
 }
 
 TEST_F(ZoneSelection, UnsetUsesTheDefaultFileOrUtc) {
-  first_.write("localtime", fixed_zone(100));  // never looked for under the zone directories
+  first_.write("localtime", test::write_fixed_zone(100));  // never looked for under the zone directories
   EXPECT_EQ(offset_for(std::nullopt), 0);
   etc_.write("localtime", unloadable_zone());
   EXPECT_EQ(offset_for(std::nullopt), 0);
-  etc_.write("localtime", fixed_zone(700));
+  etc_.write("localtime", test::write_fixed_zone(700));
   EXPECT_EQ(offset_for(std::nullopt), 700);
 }
 
 TEST_F(ZoneSelection, ParentComponentsAreNeverLookedUp) {
   // From the first directory, "../<second>/Zone" would reach a real file.
-  second_.write("Zone", fixed_zone(100));
+  second_.write("Zone", test::write_fixed_zone(100));
   const std::string escape = "../" + second_.path().filename().string() + "/Zone";
   ASSERT_TRUE(std::filesystem::exists(first_.path() / escape));
   EXPECT_EQ(offset_for(escape), 0);
@@ -128,7 +121,7 @@ TEST_F(ZoneSelection, TenMebibyteBound) {
   };
   first_.write("Exact", sized_zone(max_zone_file_size));
   first_.write("Over", sized_zone(max_zone_file_size + 1));
-  second_.write("Over", fixed_zone(200));
+  second_.write("Over", test::write_fixed_zone(200));
   EXPECT_EQ(offset_for("Exact"), 900);
   EXPECT_EQ(offset_for("Over"), 200);
 }

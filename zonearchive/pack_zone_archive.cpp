@@ -13,21 +13,11 @@
 #include <system_error>
 #include <vector>
 
+#include "timezone/regular_file.h"
 #include "timezone/zone_archive_writer.h"
 #include "timezone/zone_file.h"
 
 namespace {
-
-std::vector<std::byte> read_all(const std::filesystem::path& path) {
-  std::vector<std::byte> bytes;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return bytes;
-  std::byte chunk[65536];
-  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  static_cast<void>(std::fclose(file));  // read only: nothing is lost
-  return bytes;
-}
 
 // Whether every link on the way from `path` to its file stays under `root`:
 // a link out of the database (such as "localtime" to /etc/localtime) is the
@@ -62,10 +52,12 @@ int main(int argc, char** argv) {
         if (name == "posix" || name == "right") it.disable_recursion_pending();
         continue;
       }
-      if (!it->is_regular_file(error) || it->file_size(error) > varnel::tz::max_zone_file_size) continue;
       if (!stays_within(it->path(), root)) continue;
-      auto bytes = read_all(it->path());
-      if (varnel::tz::parse_zone_file(bytes)) files.emplace(name, std::move(bytes));
+      // The program's own reader: regular files within the size bound only.
+      const auto file = varnel::tz::read_regular_file(it->path().c_str(), varnel::tz::max_zone_file_size);
+      if (file && varnel::tz::parse_zone_file(file->bytes())) {
+        files.emplace(name, std::vector<std::byte>(file->bytes().begin(), file->bytes().end()));
+      }
     }
   }
   const auto archive = varnel::tz::pack_zone_archive(files);

@@ -48,6 +48,15 @@ std::string expected_line(time_t t, const char* tz) {
   return text;
 }
 
+// The clock the program reads. time() may come from a coarser clock that
+// lags it by a tick, which at a second boundary would put the program's
+// second after the test's "after".
+time_t realtime_now() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec;
+}
+
 struct ProcessRun {
   ChildResult result;
   std::string err;
@@ -61,12 +70,12 @@ ProcessRun run_captured(const std::vector<std::string>& args, const std::optiona
   ProcessRun run;
   std::vector<std::string> argv{binary};
   argv.insert(argv.end(), args.begin(), args.end());
-  run.before = time(nullptr);
+  run.before = realtime_now();
   run.result = run_child(argv, with_tz(tz), [&] {
     dup2(out.write_end(), 1);
     dup2(err.write_end(), 2);
   });
-  run.after = time(nullptr);
+  run.after = realtime_now();
   err.close_write_end();
   out.close_write_end();
   run.err = err.read_all();
@@ -230,13 +239,13 @@ TEST(Process, ZonesFromTheBuiltInArchiveWhenTheDatabaseIsHidden) {
     SCOPED_TRACE(tz);
     Pipe err;
     ProcessRun run;
-    run.before = time(nullptr);
+    run.before = realtime_now();
     run.result = run_child({binary}, with_tz(tz), [&] {
       hide_zone_directories();
       if (std::filesystem::exists("/usr/share/zoneinfo/Europe/Paris")) _exit(no_namespace);
       dup2(err.write_end(), 2);
     });
-    run.after = time(nullptr);
+    run.after = realtime_now();
     if (run.result.exited && run.result.exit_status == no_namespace) GTEST_SKIP() << "no private mount namespace";
     err.close_write_end();
     run.err = err.read_all();

@@ -33,9 +33,12 @@ void LineBuffer::append(std::string_view text) {
 }
 
 void LineBuffer::clear() {
-  std::free(heap_);
-  heap_ = nullptr;
-  capacity_ = inline_capacity;
+  // Most lines never spill; they then call nothing here, not even free(nullptr).
+  if (heap_ != nullptr) {
+    std::free(heap_);
+    heap_ = nullptr;
+    capacity_ = inline_capacity;
+  }
   size_ = 0;
   failed_ = false;
 }

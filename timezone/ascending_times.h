@@ -1,6 +1,5 @@
 // Checking that a zone file's transition times, big-endian and signed, are
-// strictly ascending. Files near the 10 MiB bound hold over a million
-// 64-bit times, so on processors with AVX2 four are compared at a time.
+// strictly ascending, as the binary search over them needs.
 #pragma once
 
 #include <cstddef>

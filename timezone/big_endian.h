@@ -28,4 +28,12 @@ inline std::int64_t read_be_time(std::span<const std::byte> bytes) {
   return static_cast<std::int32_t>(read_be32(bytes.first<4>()));
 }
 
+// Time `index` of `times`, an array of `TimeSize`-byte times. The index must
+// be below times.size() / TimeSize: the loops over a zone file's times bound
+// it so, and a bounds check on every read would double their cost.
+template <std::size_t TimeSize>
+std::int64_t read_be_time_at(std::span<const std::byte> times, std::size_t index) {
+  return read_be_time(std::span<const std::byte, TimeSize>(times.data() + index * TimeSize, TimeSize));
+}
+
 }  // namespace varnel::tz

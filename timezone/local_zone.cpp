@@ -1,5 +1,6 @@
 #include "timezone/local_zone.h"
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
@@ -17,6 +18,11 @@ constexpr std::string_view system_zone_directories[] = {
     "/usr/lib/locale/TZ/",
 };
 
+// Zone files are read here when they fit, as every zone of the database
+// does, so that choosing the zone allocates nothing. Used once, under
+// `selection_lock`; the selected zone may view it for the rest of the run.
+constinit std::array<std::byte, std::size_t{64} * 1024> zone_file_buffer{};
+
 // Written once, under `selection_lock`, before `selected` is set; the file
 // bytes it views are never freed, so it stays valid until the process ends.
 // (A lock and a flag rather than pthread_once, whose completion always costs
@@ -33,7 +39,7 @@ const Zone& local_zone() {
   if (!selected.load(std::memory_order_relaxed)) {
     // Read once, under the lock; the program never changes its environment.
     const char* tz = std::getenv("TZ");  // NOLINT(concurrency-mt-unsafe)
-    const ZoneSearch search{system_zone_directories, "/etc/", "localtime", embedded_zone_archive()};
+    const ZoneSearch search{system_zone_directories, "/etc/", "localtime", embedded_zone_archive(), zone_file_buffer};
     SelectedZone zone = select_zone(tz != nullptr ? std::optional<std::string_view>(tz) : std::nullopt, search);
     static_cast<void>(zone.bytes.release());
     selected_zone = zone.zone;

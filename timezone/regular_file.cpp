@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace varnel::tz {
 namespace {
@@ -25,7 +27,7 @@ class Descriptor {
 
 }  // namespace
 
-std::optional<FileBytes> read_regular_file(const char* path, std::size_t max_size) {
+std::optional<FileBytes> read_regular_file(const char* path, std::size_t max_size, std::span<std::byte> buffer) {
   const Descriptor file(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (file.get() < 0) return std::nullopt;
   struct stat status {};
@@ -35,27 +37,40 @@ std::optional<FileBytes> read_regular_file(const char* path, std::size_t max_siz
   }
 
   const std::size_t limit = max_size + 1;
-  std::size_t capacity = static_cast<std::size_t>(status.st_size) + 1;
+  const std::size_t expected = static_cast<std::size_t>(status.st_size) + 1;
   FileBytes result;
-  result.data_.reset(static_cast<std::byte*>(std::malloc(capacity)));
-  if (!result.data_) return std::nullopt;
+  std::span<std::byte> room;
+  if (expected <= buffer.size()) {
+    room = buffer.first(std::min(buffer.size(), limit));
+  } else {
+    result.heap_.reset(static_cast<std::byte*>(std::malloc(expected)));
+    if (!result.heap_) return std::nullopt;
+    room = {result.heap_.get(), expected};
+  }
+  std::size_t size = 0;
   for (;;) {
-    const std::size_t wanted = capacity - result.size_;
-    const ssize_t got = ::read(file.get(), result.data_.get() + result.size_, wanted);
+    const std::span<std::byte> wanted = room.subspan(size);
+    const ssize_t got = ::read(file.get(), wanted.data(), wanted.size());
     if (got < 0) {
       if (errno == EINTR) continue;
       return std::nullopt;
     }
-    result.size_ += static_cast<std::size_t>(got);
+    size += static_cast<std::size_t>(got);
     // A regular file answers short only at its end.
-    if (static_cast<std::size_t>(got) < wanted) return result;
-    // The buffer is full: the file is larger than it said.
-    if (capacity == limit) return std::nullopt;
-    capacity = capacity > limit / 2 ? limit : capacity * 2;
-    auto* grown = static_cast<std::byte*>(std::realloc(result.data_.get(), capacity));
+    if (static_cast<std::size_t>(got) < wanted.size()) {
+      result.bytes_ = room.first(size);
+      return result;
+    }
+    // The room is full: the file is larger than it said.
+    if (room.size() >= limit) return std::nullopt;
+    const std::size_t capacity = room.size() > limit / 2 ? limit : room.size() * 2;
+    auto* grown =
+        static_cast<std::byte*>(result.heap_ ? std::realloc(result.heap_.get(), capacity) : std::malloc(capacity));
     if (grown == nullptr) return std::nullopt;
-    static_cast<void>(result.data_.release());
-    result.data_.reset(grown);
+    if (!result.heap_) std::memcpy(grown, room.data(), size);
+    static_cast<void>(result.heap_.release());
+    result.heap_.reset(grown);
+    room = {grown, capacity};
   }
 }
 

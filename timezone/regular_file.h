@@ -1,10 +1,14 @@
-// Reading a whole regular file of bounded size into memory sized to it.
+// Reading a whole regular file of bounded size into memory.
+//
+// A file that fits the caller's buffer is read into it, with no allocation
+// (every zone file of the database fits a few kilobytes); a larger one, up to
+// the bound, is read into memory allocated to the size the file reports. The
+// room is one byte larger than that size, so that one read both fills it and
+// shows the file ended; a file that has grown is read on, but never past the
+// bound plus one byte.
 //
 // Opening never blocks and takes no controlling terminal, so a FIFO or a
 // device met where a file was expected is passed over rather than waited on.
-// The buffer is one byte larger than the size the file reports, so that one
-// read both fills it and shows the file ended; a file that has grown is read
-// on, but never past the bound plus one byte.
 #pragma once
 
 #include <cstddef>
@@ -15,29 +19,37 @@
 
 namespace varnel::tz {
 
-// The bytes of a file, owned. Moving it keeps the bytes where they are, so
-// views into them stay valid.
+// The bytes of a file: in the caller's buffer, or allocated and owned.
+// Moving it keeps the bytes where they are, so views into them stay valid.
 class FileBytes {
  public:
   FileBytes() = default;
 
-  [[nodiscard]] std::span<const std::byte> bytes() const { return {data_.get(), size_}; }
+  [[nodiscard]] std::span<const std::byte> bytes() const { return bytes_; }
+  [[nodiscard]] bool allocated() const { return heap_ != nullptr; }
 
-  // Gives up ownership: the bytes then live until the process ends.
-  std::span<const std::byte> release() { return {data_.release(), size_}; }
+  // Gives up ownership of allocated bytes: they then live until the process
+  // ends. Bytes in the caller's buffer live as long as the buffer.
+  std::span<const std::byte> release() {
+    static_cast<void>(heap_.release());
+    return bytes_;
+  }
 
  private:
-  friend std::optional<FileBytes> read_regular_file(const char* path, std::size_t max_size);
+  friend std::optional<FileBytes> read_regular_file(const char* path, std::size_t max_size,
+                                                    std::span<std::byte> buffer);
 
   struct Free {
     void operator()(std::byte* data) const { std::free(data); }
   };
-  std::unique_ptr<std::byte, Free> data_;
-  std::size_t size_ = 0;
+  std::unique_ptr<std::byte, Free> heap_;  // null when the bytes are in the caller's buffer
+  std::span<const std::byte> bytes_;
 };
 
 // The contents of the regular file at `path`, or nothing when it cannot be
-// opened or read, is not a regular file, or holds more than `max_size` bytes.
-[[nodiscard]] std::optional<FileBytes> read_regular_file(const char* path, std::size_t max_size);
+// opened or read, is not a regular file, or holds more than `max_size` bytes
+// (which must be below SIZE_MAX). `buffer` is used when the file fits it.
+[[nodiscard]] std::optional<FileBytes> read_regular_file(const char* path, std::size_t max_size,
+                                                         std::span<std::byte> buffer = {});
 
 }  // namespace varnel::tz

@@ -3,6 +3,27 @@
 #include "timezone/big_endian.h"
 
 namespace varnel::tz {
+namespace {
+
+// The latest of `times` at or before `instant`, the first being at or before
+// it: time `low` is at or before the instant, time `high` (when below the
+// count) after it.
+template <std::size_t TimeSize>
+std::size_t latest_at_or_before(std::span<const std::byte> times, std::int64_t instant) {
+  std::size_t low = 0;
+  std::size_t high = times.size() / TimeSize;
+  while (high - low > 1) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (read_be_time_at<TimeSize>(times, middle) <= instant) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
+}  // namespace
 
 std::int64_t Zone::transition_time(std::size_t index) const {
   return read_be_time(transition_times_.subspan(index * time_size_, time_size_));
@@ -20,19 +41,9 @@ std::int32_t Zone::utc_offset_at(std::int64_t instant) const {
   if (instant > transition_time(count - 1) && !footer_.empty()) {
     if (const auto rule = footer_rule()) return rule->utc_offset_at(instant);
   }
-  // The latest transition at or before the instant: transition `low` is at or
-  // before it, transition `high` (when below count) after it.
-  std::size_t low = 0;
-  std::size_t high = count;
-  while (high - low > 1) {
-    const std::size_t middle = low + (high - low) / 2;
-    if (transition_time(middle) <= instant) {
-      low = middle;
-    } else {
-      high = middle;
-    }
-  }
-  return type(std::to_integer<std::size_t>(type_indices_[low])).utc_offset;
+  const std::size_t latest = time_size_ == 8 ? latest_at_or_before<8>(transition_times_, instant)
+                                             : latest_at_or_before<4>(transition_times_, instant);
+  return type(std::to_integer<std::size_t>(type_indices_[latest])).utc_offset;
 }
 
 }  // namespace varnel::tz

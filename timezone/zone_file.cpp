@@ -1,6 +1,7 @@
 #include "timezone/zone_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -28,17 +29,22 @@ struct Counts {
   }
 };
 
-bool has_magic(std::span<const std::byte> header) {
+using Header = std::span<const std::byte, header_size>;
+
+bool has_magic(Header header) {
   constexpr std::string_view magic = "TZif";
-  for (std::size_t i = 0; i < magic.size(); ++i) {
-    if (header[i] != static_cast<std::byte>(magic[i])) return false;
-  }
-  return true;
+  return std::memcmp(header.data(), magic.data(), magic.size()) == 0;
 }
 
-Counts read_counts(std::span<const std::byte> header) {
-  const auto count = [&](std::size_t index) { return read_be32(header.subspan(20 + 4 * index).first<4>()); };
-  return {count(0), count(1), count(2), count(3), count(4), count(5)};
+// Count `Index` of the six after the magic, version and 15 reserved bytes.
+template <std::size_t Index>
+std::uint64_t count_at(Header header) {
+  return read_be32(header.subspan<20 + 4 * Index, 4>());
+}
+
+Counts read_counts(Header header) {
+  return {count_at<0>(header), count_at<1>(header), count_at<2>(header),
+          count_at<3>(header), count_at<4>(header), count_at<5>(header)};
 }
 
 // The type used before the first transition: the first type when no
@@ -74,17 +80,18 @@ std::string_view footer_text(std::span<const std::byte> rest) {
 }  // namespace
 
 std::optional<Zone> parse_zone_file(std::span<const std::byte> file) {
-  if (file.size() < header_size || !has_magic(file)) return std::nullopt;
-  const std::byte version = file[4];
+  if (file.size() < header_size) return std::nullopt;
+  Header header = file.first<header_size>();
+  if (!has_magic(header)) return std::nullopt;
+  const std::byte version = header[4];
   if (version != std::byte{0} && version != std::byte{'2'} && version != std::byte{'3'}) return std::nullopt;
 
   std::uint64_t time_size = 4;
-  std::span<const std::byte> header = file.first(header_size);
   std::span<const std::byte> rest = file.subspan(header_size);
   if (version != std::byte{0}) {
     const std::uint64_t skipped = read_counts(header).block_size(4);
     if (rest.size() < skipped + header_size) return std::nullopt;
-    header = rest.subspan(skipped, header_size);
+    header = rest.subspan(skipped).first<header_size>();
     if (!has_magic(header)) return std::nullopt;
     rest = rest.subspan(skipped + header_size);
     time_size = 8;

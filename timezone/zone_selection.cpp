@@ -1,7 +1,10 @@
 #include "timezone/zone_selection.h"
 
+#include <array>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "timezone/zone_archive.h"
 #include "timezone/zone_file.h"
@@ -9,18 +12,47 @@
 namespace varnel::tz {
 namespace {
 
-// The zone in the file `directory` + `name`, when it loads.
-std::optional<SelectedZone> load_zone(std::string_view directory, std::string_view name) {
-  char path[PATH_MAX];
-  if (directory.size() + name.size() >= sizeof path) return std::nullopt;
-  char* end = path;
-  for (const std::string_view part : {directory, name}) {
-    if (!part.empty()) std::memcpy(end, part.data(), part.size());
-    end += part.size();
+// `directory` + `name` as a C string. Every zone name of a database fits the
+// array, so that the search stays on the stack's first page; a longer name,
+// up to the longest path open() takes, is joined on the heap.
+class JoinedPath {
+ public:
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): short_ is written before it is read
+  JoinedPath(std::string_view directory, std::string_view name) {
+    const std::size_t size = directory.size() + name.size();
+    if (size >= PATH_MAX) return;
+    char* out = short_.data();
+    if (size >= short_.size()) {
+      long_.reset(static_cast<char*>(std::malloc(size + 1)));
+      out = long_.get();
+      if (out == nullptr) return;
+    }
+    if (!directory.empty()) std::memcpy(out, directory.data(), directory.size());
+    if (!name.empty()) std::memcpy(out + directory.size(), name.data(), name.size());
+    out[size] = '\0';
+    path_ = out;
   }
-  *end = '\0';
+  JoinedPath(const JoinedPath&) = delete;
+  JoinedPath& operator=(const JoinedPath&) = delete;
+  ~JoinedPath() = default;
 
-  auto bytes = read_regular_file(path, max_zone_file_size);
+  // Nothing when the path is too long to open or memory ran out.
+  [[nodiscard]] const char* c_str() const { return path_; }
+
+ private:
+  struct Free {
+    void operator()(char* text) const { std::free(text); }
+  };
+  std::array<char, 128> short_;
+  std::unique_ptr<char, Free> long_;
+  const char* path_ = nullptr;
+};
+
+// The zone in the file `directory` + `name`, when it loads.
+std::optional<SelectedZone> load_zone(std::string_view directory, std::string_view name, std::span<std::byte> buffer) {
+  const JoinedPath path(directory, name);
+  if (path.c_str() == nullptr) return std::nullopt;
+  auto bytes = read_regular_file(path.c_str(), max_zone_file_size, buffer);
   if (!bytes) return std::nullopt;
   auto zone = parse_zone_file(bytes->bytes());
   if (!zone) return std::nullopt;
@@ -40,12 +72,12 @@ bool has_parent_component(std::string_view name) {
 
 SelectedZone select_zone(std::optional<std::string_view> tz, const ZoneSearch& search) {
   if (!tz) {
-    if (auto zone = load_zone(search.default_directory, search.default_name)) return std::move(*zone);
+    if (auto zone = load_zone(search.default_directory, search.default_name, search.buffer)) return std::move(*zone);
     return {};
   }
   if (tz->empty() || *tz == "UTC" || has_parent_component(*tz)) return {};
   for (const std::string_view directory : search.directories) {
-    if (auto zone = load_zone(directory, *tz)) return std::move(*zone);
+    if (auto zone = load_zone(directory, *tz, search.buffer)) return std::move(*zone);
   }
   if (const auto bytes = find_in_zone_archive(search.archive, *tz); bytes && bytes->size() <= max_zone_file_size) {
     if (const auto zone = parse_zone_file(*bytes)) return {*zone, {}};

@@ -31,6 +31,9 @@ struct ZoneSearch {
   std::string_view default_name;
   // The last source for a TZ name, after every directory (zone_archive.h).
   std::span<const std::byte> archive;
+  // Where a zone file that fits is read, without allocating; the selected
+  // zone may view it, so it must outlive the zone.
+  std::span<std::byte> buffer;
 };
 
 // A zone with the file bytes it views; moving it keeps the view valid.

@@ -3,25 +3,25 @@
 #include <cstdint>
 
 #if VARNEL_EMBED_ZONES
-// The archive file is included as it stands, with its size beside it.
-asm(".section .rodata.varnel_zone_archive,\"a\"\n"
+// The archive file is included as it stands, in a section of its own: the
+// linker then places it after the program's read-only data rather than in
+// the middle of it, so a run that never reads the archive touches no more
+// pages than one without it.
+asm(".section .varnel_zone_archive,\"a\"\n"
     ".balign 16\n"
     ".globl varnel_zone_archive_bytes\n"
     ".hidden varnel_zone_archive_bytes\n"
     "varnel_zone_archive_bytes:\n"
     ".incbin \"" VARNEL_ZONE_ARCHIVE_PATH
     "\"\n"
+    ".globl varnel_zone_archive_end\n"
+    ".hidden varnel_zone_archive_end\n"
     "varnel_zone_archive_end:\n"
-    ".balign 8\n"
-    ".globl varnel_zone_archive_size\n"
-    ".hidden varnel_zone_archive_size\n"
-    "varnel_zone_archive_size:\n"
-    ".quad varnel_zone_archive_end - varnel_zone_archive_bytes\n"
     ".previous\n");
 
 extern "C" {
 extern const std::byte varnel_zone_archive_bytes[];
-extern const std::uint64_t varnel_zone_archive_size;
+extern const std::byte varnel_zone_archive_end[];
 }
 #endif
 
@@ -29,7 +29,11 @@ namespace varnel::tz {
 
 std::span<const std::byte> embedded_zone_archive() {
 #if VARNEL_EMBED_ZONES
-  return {varnel_zone_archive_bytes, static_cast<std::size_t>(varnel_zone_archive_size)};
+  // The size from the two addresses, not from memory: asking for the archive
+  // reads none of it, not even a page at its end.
+  const auto size = reinterpret_cast<std::uintptr_t>(varnel_zone_archive_end) -
+                    reinterpret_cast<std::uintptr_t>(varnel_zone_archive_bytes);
+  return {varnel_zone_archive_bytes, static_cast<std::size_t>(size)};
 #else
   return {};
 #endif

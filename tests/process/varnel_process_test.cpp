@@ -18,6 +18,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/pipe.h"
+#include "tests/support/traced_run.h"
 
 namespace varnel {
 namespace {
@@ -175,6 +176,51 @@ TEST(Process, BrokenPipeEndsTheProcessBySigpipe) {
     EXPECT_FALSE(result.exited);
     EXPECT_EQ(result.signal, SIGPIPE);
   }
+}
+
+// A zone file that fits the program's buffer, as every zone of the database
+// does, is read without allocating: from the file's opening to the end the
+// run makes exactly these calls (the C library's own F_SETFD after an open
+// that asked for O_CLOEXEC aside).
+TEST(Process, ReadsTheZoneFileWithoutAllocating) {
+  const std::vector<std::string> expected = {"open", "fstat", "read", "close", "write", "exit_group"};
+  for (const auto& [tz, path] : {std::pair<std::optional<std::string>, std::string>{std::nullopt, "/etc/localtime"},
+                                 {"America/New_York", "/usr/share/zoneinfo/America/New_York"}}) {
+    SCOPED_TRACE(path);
+    if (!std::filesystem::is_regular_file(path)) continue;
+    const auto run = test::run_traced({binary}, with_tz(tz), {}, [] {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 2);
+    });
+    if (!run) GTEST_SKIP() << "no strace";
+    ASSERT_TRUE(run->result.exited);
+    std::vector<std::string> names;
+    bool opened = false;
+    for (const std::string& call : run->calls) {
+      opened = opened || call.find("\"" + path + "\"") != std::string::npos;
+      std::string name(test::call_name(call));
+      if (!opened || (name == "fcntl" && call.find("F_SETFD") != std::string::npos)) continue;
+      if (name == "openat") name = "open";
+      if (name == "newfstatat") name = "fstat";
+      names.push_back(name);
+    }
+    EXPECT_EQ(names, expected);
+  }
+}
+
+// The musl build has no _FORTIFY_SOURCE; libc++'s checked mode stands in,
+// with the program's own handler, since no C++ library is linked.
+TEST(Process, CheckedModeStopsAnOutOfBoundsRead) {
+#ifndef VARNEL_CHECKED_MODE_PROBE
+  GTEST_SKIP() << "varnel is built against the system's C library, without libc++'s checked mode";
+#else
+  Pipe err;
+  const auto result = run_child({VARNEL_CHECKED_MODE_PROBE}, {}, [&] { dup2(err.write_end(), 2); });
+  err.close_write_end();
+  EXPECT_FALSE(result.exited);
+  EXPECT_EQ(result.signal, SIGABRT);
+  EXPECT_EQ(err.read_all(), "varnel: standard library check failed: span<T>[] index out of bounds\n");
+#endif
 }
 
 TEST(Process, WaitsOnAFullNonBlockingPipeAndWritesTheWholeLineAfterIt) {

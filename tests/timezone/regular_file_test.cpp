@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string_view>
 
 #include "tests/support/temp_dir.h"
@@ -27,6 +28,27 @@ TEST(RegularFile, ReadsWholeFilesUpToTheBound) {
   EXPECT_EQ(read_regular_file(empty.c_str(), 10)->bytes().size(), 0U);
 }
 
+TEST(RegularFile, ReadsIntoTheBufferWhatFitsAndAllocatesForTheRest) {
+  const test::TempDir dir;
+  const std::string_view content = "0123456789";
+  const auto path = dir.write("ten", std::as_bytes(std::span(content)));
+  // The room needed is the size plus one byte, which shows the file ended.
+  std::array<std::byte, 11> fits{};
+  std::array<std::byte, 10> too_small{};
+
+  const auto in_buffer = read_regular_file(path.c_str(), 100, fits);
+  ASSERT_TRUE(in_buffer);
+  EXPECT_EQ(text(*in_buffer), content);
+  EXPECT_FALSE(in_buffer->allocated());
+  EXPECT_EQ(in_buffer->bytes().data(), fits.data());
+
+  const auto on_heap = read_regular_file(path.c_str(), 100, too_small);
+  ASSERT_TRUE(on_heap);
+  EXPECT_EQ(text(*on_heap), content);
+  EXPECT_TRUE(on_heap->allocated());
+  EXPECT_FALSE(read_regular_file(path.c_str(), 9, fits));  // the bound holds in the buffer too
+}
+
 TEST(RegularFile, RefusesWhatIsNotARegularFile) {
   const test::TempDir dir;
   EXPECT_FALSE(read_regular_file(dir.path().c_str(), 1 << 20));
@@ -40,8 +62,17 @@ TEST(RegularFile, ReadsOnWhenTheFileIsLargerThanItSays) {
   const auto status = read_regular_file("/proc/self/status", 1 << 20);
   ASSERT_TRUE(status);
   EXPECT_NE(text(*status).find("Pid:"), std::string_view::npos);
-  // ... and the bound still holds for them.
+  // ... and the bound still holds for them, also in a buffer larger than it.
   EXPECT_FALSE(read_regular_file("/proc/self/status", 16));
+  std::array<std::byte, 4096> large_buffer{};
+  EXPECT_FALSE(read_regular_file("/proc/self/status", 16, large_buffer));
+  // Starting in a buffer it outgrows, it moves to the heap with what was read.
+  std::array<std::byte, 64> buffer{};
+  const auto moved = read_regular_file("/proc/self/status", 1 << 20, buffer);
+  ASSERT_TRUE(moved);
+  EXPECT_TRUE(moved->allocated());
+  EXPECT_TRUE(text(*moved).starts_with("Name:")) << text(*moved).substr(0, 20);
+  EXPECT_NE(text(*moved).find("Pid:"), std::string_view::npos);
 }
 
 }  // namespace

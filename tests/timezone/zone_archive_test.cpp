@@ -68,7 +68,7 @@ TEST(ZoneArchive, IsTheLastSourceForNamesOnly) {
   const std::string dir = zones.dir();
   const std::string etc_dir = etc.dir();
   const std::string_view directories[] = {dir};
-  const ZoneSearch search{directories, etc_dir, "localtime", archive};
+  const ZoneSearch search{directories, etc_dir, "localtime", archive, {}};
   const auto offset = [&](std::optional<std::string_view> tz) { return select_zone(tz, search).zone.utc_offset_at(0); };
   EXPECT_EQ(offset("In/Both"), 100);       // the directories come first
   EXPECT_EQ(offset("Only/Archive"), 300);  // then the archive

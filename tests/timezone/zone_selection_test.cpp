@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,18 +22,21 @@ std::vector<std::byte> unloadable_zone() {
   return file;
 }
 
-// Three zone directories and a directory holding the default file.
+// Three zone directories and a directory holding the default file; files
+// that fit are read into a small buffer, larger ones onto the heap.
 class ZoneSelection : public testing::Test {
  protected:
-  std::int32_t offset_for(std::optional<std::string_view> tz) {
+  SelectedZone select(std::optional<std::string_view> tz) {
     const std::string paths[] = {first_.dir(), second_.dir(), third_.dir()};
     const std::string_view directories[] = {paths[0], paths[1], paths[2]};
     const std::string etc = etc_.dir();
-    const ZoneSearch search{directories, etc, "localtime", {}};
-    return select_zone(tz, search).zone.utc_offset_at(0);
+    const ZoneSearch search{directories, etc, "localtime", {}, buffer_};
+    return select_zone(tz, search);
   }
+  std::int32_t offset_for(std::optional<std::string_view> tz) { return select(tz).zone.utc_offset_at(0); }
 
   TempDir first_, second_, third_, etc_;
+  std::array<std::byte, 4096> buffer_{};
 };
 
 TEST_F(ZoneSelection, FirstDirectoryThatLoadsWins) {
@@ -74,6 +78,28 @@ TEST_F(ZoneSelection, ValueIsJoinedToEachDirectoryAsText) {
   second_.write("abs/Zone", test::write_fixed_zone(200));
   EXPECT_EQ(offset_for(":Colon"), 100);
   EXPECT_EQ(offset_for("/abs/Zone"), 200);  // looked for as "<dir>//abs/Zone"
+  // A name longer than any zone's, which the path is joined for elsewhere.
+  std::string long_name;
+  for (int i = 0; i < 300; ++i) long_name += "./";
+  EXPECT_EQ(offset_for(long_name + "abs/Zone"), 200);
+}
+
+TEST_F(ZoneSelection, FilesThatFitAreReadIntoTheBufferAndLargerOnesStillLoad) {
+  first_.write("Small", test::write_fixed_zone(100));
+  test::BlockLayout block;
+  block.types = {{300, 0, 0}};
+  block.names.resize(buffer_.size(), 'x');  // the file is then larger than the buffer
+  first_.write("Large", test::write_zone_file(block));
+
+  const SelectedZone small = select("Small");
+  EXPECT_EQ(small.zone.utc_offset_at(0), 100);
+  EXPECT_FALSE(small.bytes.allocated());
+  EXPECT_EQ(small.bytes.bytes().data(), buffer_.data());
+
+  const SelectedZone large = select("Large");
+  EXPECT_EQ(large.zone.utc_offset_at(0), 300);
+  EXPECT_TRUE(large.bytes.allocated());
+  EXPECT_GT(large.bytes.bytes().size(), buffer_.size());
 }
 
 TEST_F(ZoneSelection, EmptyAndUtcReadNoFile) {

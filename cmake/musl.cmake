@@ -1,0 +1,66 @@
+# The toolchain of the shipped varnel: the build's own C++ compiler (g++ or
+# clang++) with libc++'s headers over musl's C library, linked static-pie
+# against musl's libc.a and nothing else. musl starts a static program in a
+# few thousand instructions and nine system calls, where the system's C
+# library takes tens of thousands; no C++ runtime library is linked at all, so
+# the program's code may use only what libc++ provides in its headers.
+#
+# Everything comes from Debian's packages: musl-dev (headers, start files,
+# libc.a) and libc++-14-dev (headers; its compiled library is built for the
+# system's C library and is never linked).
+#
+# Defines the interface target varnel_musl_runtime for the program's objects
+# and its executable.
+
+set(musl_triple ${CMAKE_SYSTEM_PROCESSOR}-linux-musl)
+find_path(VARNEL_MUSL_INCLUDE_DIR stdlib.h PATHS /usr/include/${musl_triple} NO_DEFAULT_PATH
+  DOC "musl's C headers")
+find_path(VARNEL_MUSL_LIBRARY_DIR rcrt1.o PATHS /usr/lib/${musl_triple} NO_DEFAULT_PATH
+  DOC "musl's start files and libc.a")
+find_path(VARNEL_LIBCXX_INCLUDE_DIR __config_site PATHS /usr/lib/llvm-14/include/c++/v1 NO_DEFAULT_PATH
+  DOC "libc++ 14's headers")
+if(NOT VARNEL_MUSL_INCLUDE_DIR OR NOT VARNEL_MUSL_LIBRARY_DIR OR NOT VARNEL_LIBCXX_INCLUDE_DIR)
+  message(FATAL_ERROR
+    "varnel links against musl with libc++'s headers, and this machine lacks them.\n"
+    "Install them:   apt-get install musl-dev libc++-14-dev\n"
+    "or build against the system's C library instead:   -DVARNEL_LIBC=system")
+endif()
+
+# The compiler's own headers (stddef.h, stdarg.h, the intrinsics) and its
+# support routines; the same commands answer for g++ and clang++.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
+  OUTPUT_VARIABLE compiler_include_dir OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name
+  OUTPUT_VARIABLE compiler_support_library OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+
+add_library(varnel_musl_runtime INTERFACE)
+target_compile_options(varnel_musl_runtime INTERFACE
+  # Only these headers, in the order a C++ compiler searches its own: libc++
+  # first (it wraps the C headers), then the compiler's, then musl's.
+  # (SHELL: keeps each pair whole where CMake would merge repeated words.)
+  -nostdinc -nostdinc++
+  "SHELL:-isystem ${VARNEL_LIBCXX_INCLUDE_DIR}"
+  "SHELL:-isystem ${compiler_include_dir}"
+  "SHELL:-isystem ${VARNEL_MUSL_INCLUDE_DIR}")
+target_compile_definitions(varnel_musl_runtime INTERFACE
+  # What a libc++ configured for musl records: which C functions exist.
+  _LIBCPP_HAS_MUSL_LIBC
+  # libc++'s checked mode: span, string_view, array and optional check their
+  # bounds and abort on a violation. musl has no _FORTIFY_SOURCE; this is what
+  # stands in for it. The handler lives in runtime/.
+  _LIBCPP_DEBUG=0)
+target_link_options(varnel_musl_runtime INTERFACE
+  # No start files or libraries of the compiler's choosing (they are the
+  # system C library's): exactly musl's, listed here.
+  -nostdlib
+  -static-pie
+  # musl's start file for static-pie: it relocates the program itself, then
+  # calls the C library's start-up.
+  ${VARNEL_MUSL_LIBRARY_DIR}/rcrt1.o
+  ${VARNEL_MUSL_LIBRARY_DIR}/crti.o)
+# After the program's objects and libraries: the C library, the compiler's
+# support routines, and the end of the .init and .fini sections.
+target_link_libraries(varnel_musl_runtime INTERFACE
+  ${VARNEL_MUSL_LIBRARY_DIR}/libc.a
+  ${compiler_support_library}
+  ${VARNEL_MUSL_LIBRARY_DIR}/crtn.o)

@@ -1,5 +1,6 @@
 // Costs of the pieces of a run: assembling a line, looking up an offset,
 // loading zone files beside a plain read of the same bytes, and logging.
+// Built against the system's C library, like the tests.
 //
 //   cmake --preset bench && cmake --build --preset bench && build/bench/bench/varnel_bench
 #include <benchmark/benchmark.h>
@@ -72,6 +73,13 @@ BENCHMARK(BM_LoadNewYork);
 BENCHMARK(BM_Read10MiB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Load10MiB)->Unit(benchmark::kMicrosecond);
 
+// Checking a file's bytes already in memory, without the reading.
+void BM_Parse10MiB(benchmark::State& state) {
+  const auto bytes = tz::read_regular_file(big_zone_path().c_str(), tz::max_zone_file_size);
+  for (auto _ : state) benchmark::DoNotOptimize(tz::parse_zone_file(bytes->bytes()));
+}
+BENCHMARK(BM_Parse10MiB)->Unit(benchmark::kMicrosecond);
+
 void lookup(benchmark::State& state, std::int64_t instant) {
   const auto bytes = tz::read_regular_file(new_york, tz::max_zone_file_size);
   const auto zone = tz::parse_zone_file(bytes->bytes());
@@ -111,12 +119,3 @@ BENCHMARK(BM_LogToDevNull)->Threads(1)->Threads(8)->UseRealTime();
 }  // namespace varnel
 
 BENCHMARK_MAIN();
-namespace varnel {
-namespace {
-void BM_Parse10MiBOnly(benchmark::State& state) {
-  const auto bytes = tz::read_regular_file(big_zone_path().c_str(), tz::max_zone_file_size);
-  for (auto _ : state) benchmark::DoNotOptimize(tz::parse_zone_file(bytes->bytes()));
-}
-BENCHMARK(BM_Parse10MiBOnly)->Unit(benchmark::kMicrosecond);
-}  // namespace
-}  // namespace varnel

@@ -179,11 +179,12 @@ TEST(Process, BrokenPipeEndsTheProcessBySigpipe) {
 }
 
 // A zone file that fits the program's buffer, as every zone of the database
-// does, is read without allocating: from the file's opening to the end the
-// run makes exactly these calls (the C library's own F_SETFD after an open
-// that asked for O_CLOEXEC aside).
+// does, is read without allocating: from the file's opening to the line's
+// write the run makes exactly these calls (the C library's own F_SETFD after
+// an open that asked for O_CLOEXEC aside; what follows the write is the
+// runtime's ending, which a sanitizer build extends).
 TEST(Process, ReadsTheZoneFileWithoutAllocating) {
-  const std::vector<std::string> expected = {"open", "fstat", "read", "close", "write", "exit_group"};
+  const std::vector<std::string> expected = {"open", "fstat", "read", "close", "write"};
   for (const auto& [tz, path] : {std::pair<std::optional<std::string>, std::string>{std::nullopt, "/etc/localtime"},
                                  {"America/New_York", "/usr/share/zoneinfo/America/New_York"}}) {
     SCOPED_TRACE(path);
@@ -203,6 +204,7 @@ TEST(Process, ReadsTheZoneFileWithoutAllocating) {
       if (name == "openat") name = "open";
       if (name == "newfstatat") name = "fstat";
       names.push_back(name);
+      if (call.starts_with("write(2,")) break;
     }
     EXPECT_EQ(names, expected);
   }

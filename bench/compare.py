@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""Whole-process cost of a varnel build against the least program that does its work.
+
+  cmake --build --preset release --target varnel_comparison
+  python3 bench/compare.py build/release [--rounds 25] [--runs 300]
+
+Yardsticks, from the same build (bench/floor.cpp, hardened like varnel):
+  musl floor     the floor program linked static-pie against musl (musl builds)
+  system floor   the floor program linked static-pie against the system's C library
+  date           date(1) printing the same line
+
+For TZ unset and TZ=America/New_York it prints, as a Markdown table: wall
+time as ratios (the median of paired rounds, each round --runs runs of each
+program in turn, all on one processor), instructions (valgrind's callgrind:
+the same count on every run), system calls (strace) and minor page faults
+(the kernel's count for one run, the median); then the stripped sizes.
+Machines are noisy: read the ratios, not the absolute times. Needs valgrind
+and strace.
+"""
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+parser.add_argument("build", help="a configured and built build directory, such as build/release")
+parser.add_argument("--rounds", type=int, default=25)
+parser.add_argument("--runs", type=int, default=300)
+args = parser.parse_args()
+
+build = os.path.abspath(args.build)
+varnel = os.path.join(build, "cmd/varnel/varnel")
+loop = os.path.join(build, "bench/spawn_loop")
+floors = [(label, os.path.join(build, "bench", name)) for label, name in
+          (("musl floor", "varnel_floor_musl"), ("system floor", "varnel_floor"))]
+floors = [(label, path) for label, path in floors if os.path.exists(path)]
+for path in (varnel, loop):
+    if not os.path.exists(path):
+        sys.exit("no %s: build the varnel_comparison target first" % path)
+date = ["/usr/bin/date", "+%Y/%m/%d %H:%M:%S Hello World"]
+# One processor for every run: the spread between rounds then comes from the
+# programs more than from where the scheduler put them.
+os.sched_setaffinity(0, {sorted(os.sched_getaffinity(0))[-1]})
+
+
+def environment(tz):
+    env = {"PATH": "/usr/bin:/bin"}
+    if tz:
+        env["TZ"] = tz
+    return env
+
+
+def timed(command, env):
+    out = subprocess.run([loop, str(args.runs), *command], env=env, capture_output=True, text=True, check=True).stdout
+    seconds, faults = out.split()
+    return float(seconds), int(faults)
+
+
+def instructions(command, env):
+    err = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", *command], env=env,
+                         capture_output=True, text=True).stderr
+    return int(re.search(r"Collected : (\d+)", err).group(1))
+
+
+def system_calls(command, env):
+    out = subprocess.run(["strace", "-f", "-c", "-o", "/dev/stdout", *command], env=env, capture_output=True,
+                         text=True).stdout
+    return int([line.split() for line in out.splitlines() if line.split()[-1:] == ["total"]][-1][3])
+
+
+def stripped_size(path):
+    with tempfile.TemporaryDirectory() as scratch:
+        copy = os.path.join(scratch, "stripped")
+        subprocess.run(["strip", "-o", copy, path], check=True)
+        return os.path.getsize(copy)
+
+
+def ratio_rounds(a, b, env):
+    ratios = []
+    for _ in range(args.rounds):
+        ratios.append(timed(a, env)[0] / timed(b, env)[0])
+    ratios.sort()
+    quarter = len(ratios) // 4
+    return statistics.median(ratios), ratios[quarter], ratios[-quarter - 1]
+
+
+rows = {}
+for tz in (None, "America/New_York"):
+    env = environment(tz)
+    column = rows.setdefault(tz, {})
+    mine = instructions([varnel], env), system_calls([varnel], env), timed([varnel], env)[1]
+    for label, path in floors:
+        median, low, high = ratio_rounds([varnel], [path], env)
+        column["wall time, x " + label] = "%.3f (%.3f to %.3f)" % (median, low, high)
+    median, low, high = ratio_rounds([varnel], date, env)
+    column["wall time, x date(1)"] = "%.3f (%.3f to %.3f)" % (median, low, high)
+    for label, path in floors:
+        theirs = instructions([path], env), system_calls([path], env), timed([path], env)[1]
+        column["instructions, vs " + label] = "%.3f x (%d vs %d)" % (mine[0] / theirs[0], mine[0], theirs[0])
+        column["system calls, vs " + label] = "%d vs %d" % (mine[1], theirs[1])
+        column["minor page faults, vs " + label] = "%d vs %d" % (mine[2], theirs[2])
+
+print("| figure | TZ unset | TZ=America/New_York |")
+print("| --- | --- | --- |")
+for figure in rows[None]:
+    print("| %s | %s | %s |" % (figure, rows[None][figure], rows["America/New_York"][figure]))
+print()
+print("wall time: the median ratio of %d rounds of %d runs each, and the middle half of the rounds" %
+      (args.rounds, args.runs))
+for label, path in [("varnel", varnel), *floors]:
+    print("stripped size, %s: %d bytes" % (label, stripped_size(path)))

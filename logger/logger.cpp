@@ -28,8 +28,7 @@ WriteResult Logger::print_operands(std::span<const Operand> operands) {
   WriteResult result;
   {
     const std::lock_guard lock(mutex_);
-    line_.clear();
-    line_.append(settings_.prefix);
+    line_.append(settings_.prefix);  // the buffer is empty: every line clears it when done
     if (settings_.header.local_date || settings_.header.local_time) {
       const std::int32_t offset = settings_.zone().utc_offset_at(now);
       append_header(line_, tz::civil_from_seconds(now, offset), settings_.header);

@@ -24,8 +24,12 @@ struct Counts {
 
   // Counts are at most 2^32 - 1, so with 64-bit sizes nothing overflows.
   [[nodiscard]] std::uint64_t block_size(std::uint64_t time_size) const {
-    return transitions * (time_size + 1) + types * type_record_size + name_bytes + leap_seconds * (time_size + 4) +
-           standard_indicators + ut_indicators;
+    return transitions * (time_size + 1) + types * type_record_size + unread_size(time_size);
+  }
+  // What follows the types and is not read: names, leap-second records
+  // (a time and a correction each) and the two indicator arrays.
+  [[nodiscard]] std::uint64_t unread_size(std::uint64_t time_size) const {
+    return name_bytes + leap_seconds * (time_size + 4) + standard_indicators + ut_indicators;
   }
 };
 
@@ -112,7 +116,7 @@ std::optional<Zone> parse_zone_file(std::span<const std::byte> file) {
   const auto times = take(counts.transitions * time_size);
   const auto indices = take(counts.transitions);
   const auto types = take(counts.types * type_record_size);
-  take(counts.name_bytes + counts.leap_seconds * (time_size + 4) + counts.standard_indicators + counts.ut_indicators);
+  take(counts.unread_size(time_size));
 
   for (std::size_t type = 0; type < counts.types; ++type) {
     const auto record = types.subspan(type * type_record_size, type_record_size);

@@ -1,10 +1,14 @@
 #include "logger/logger.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <map>
@@ -63,17 +67,69 @@ TEST(Logger, JoinsOperandsWithSpacesAndEndsWithOneNewline) {
   }
 }
 
-TEST(Logger, PrefixComesFirstAndHeaderFieldsCanBeLeftOut) {
+TEST(Logger, PrefixAndHeaderFieldsShapeTheLine) {
+  struct Case {
+    std::string_view prefix;
+    HeaderFields header;
+    std::string_view message;
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      {"", {true, false}, "one", "2026/12/22 one\n"},
+      {"", {false, true}, "one", "14:05:09 one\n"},
+      {"", {false, false}, "one", "one\n"},
+      {"app: ", {true, true}, "one", "app: 2026/12/22 14:05:09 one\n"},
+      {"app:\n", {true, true}, "one", "app:\n2026/12/22 14:05:09 one\n"},
+      {"app: ", {true, true}, "", "app: 2026/12/22 14:05:09 \n"},
+      {"app: ", {false, false}, "", "app: \n"},
+      // The message decides the newline, not what comes before it.
+      {"app:\n", {false, false}, "", "app:\n\n"},
+      {"app:", {false, false}, "one\n", "app:one\n"},
+  };
+  for (const auto& c : cases) {
+    test::Pipe pipe;
+    auto settings = settings_for(pipe.write_end(), c.prefix);
+    settings.header = c.header;
+    Logger logger(settings);
+    EXPECT_TRUE(logger.print_line(c.message).ok());
+    pipe.close_write_end();
+    EXPECT_EQ(pipe.read_all(), c.expected);
+  }
+}
+
+// A line too large to allocate is not written and reports ENOMEM, and the
+// next line is written as usual. In a child whose address space is capped
+// below the line, so that the allocation really fails; the message itself is
+// mapped before the cap and never touched.
+TEST(Logger, ALineTooLargeToAllocateFailsAloneAndTheNextIsWritten) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's allocator aborts rather than fail under a capped address space";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "a sanitizer's allocator aborts rather than fail under a capped address space";
+#endif
+#endif
+  constexpr std::size_t message_size = std::size_t{64} << 20;
   test::Pipe pipe;
-  auto settings = settings_for(pipe.write_end(), "app: ");
-  Logger with_prefix(settings);
-  settings.prefix = {};
-  settings.header = {false, false};
-  Logger bare(settings);
-  EXPECT_TRUE(with_prefix.print_line("one").ok());
-  EXPECT_TRUE(bare.print_line("two").ok());
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    void* message = mmap(nullptr, message_size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (message == MAP_FAILED || statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) _exit(3);
+    const rlimit cap{static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE)) + (std::size_t{16} << 20), RLIM_INFINITY};
+    if (setrlimit(RLIMIT_AS, &cap) != 0) _exit(4);
+    Logger logger(settings_for(pipe.write_end()));
+    const WriteResult too_large = logger.print_line(std::string_view(static_cast<const char*>(message), message_size));
+    const WriteResult next = logger.print_line("next");
+    _exit(too_large.error == ENOMEM && next.ok() ? 0 : 1);
+  }
   pipe.close_write_end();
-  EXPECT_EQ(pipe.read_all(), "app: 2026/12/22 14:05:09 one\ntwo\n");
+  EXPECT_EQ(pipe.read_all(), "2026/12/22 14:05:09 next\n");
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(Logger, LongLinesAreWrittenWholeAndTheBufferIsReused) {

@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -225,38 +226,142 @@ TEST(Process, CheckedModeStopsAnOutOfBoundsRead) {
 #endif
 }
 
-TEST(Process, WaitsOnAFullNonBlockingPipeAndWritesTheWholeLineAfterIt) {
-  Pipe err;
-  ASSERT_EQ(fcntl(err.write_end(), F_SETFL, fcntl(err.write_end(), F_GETFL) | O_NONBLOCK), 0);
-  std::string filler;
-  const std::string chunk(4096, 'f');
-  for (;;) {
-    const ssize_t wrote = write(err.write_end(), chunk.data(), chunk.size());
-    if (wrote < 0) break;
-    filler.append(chunk, 0, static_cast<std::size_t>(wrote));
-  }
-  ASSERT_EQ(errno, EAGAIN);
-
-  std::string received;
-  std::thread drainer([&] {
-    // Let the program meet the full pipe first.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    char buffer[4096];
+// Standard error as a pipe that is full and non-blocking when the program
+// starts: the program must wait until a reader, starting late, drains it.
+class FullNonBlockingPipe {
+ public:
+  FullNonBlockingPipe() {
+    EXPECT_EQ(fcntl(pipe_.write_end(), F_SETFL, fcntl(pipe_.write_end(), F_GETFL) | O_NONBLOCK), 0);
+    const std::string chunk(4096, 'f');
     for (;;) {
-      const ssize_t got = read(err.read_end(), buffer, sizeof buffer);
-      if (got <= 0) break;
-      received.append(buffer, static_cast<std::size_t>(got));
+      const ssize_t wrote = write(pipe_.write_end(), chunk.data(), chunk.size());
+      if (wrote < 0) break;
+      filler_.append(chunk, 0, static_cast<std::size_t>(wrote));
     }
-  });
-  const auto result = run_child({binary}, with_tz("UTC"), [&] { dup2(err.write_end(), 2); });
-  err.close_write_end();
-  drainer.join();
+    EXPECT_EQ(errno, EAGAIN);
+  }
+  FullNonBlockingPipe(const FullNonBlockingPipe&) = delete;
+  FullNonBlockingPipe& operator=(const FullNonBlockingPipe&) = delete;
+  ~FullNonBlockingPipe() {
+    if (drainer_.joinable()) finish();
+  }
 
+  [[nodiscard]] int write_end() const { return pipe_.write_end(); }
+
+  // Reads everything, from `delay` on: long enough for the program to meet
+  // the full pipe first.
+  void drain_after(std::chrono::milliseconds delay) {
+    drainer_ = std::thread([this, delay] {
+      std::this_thread::sleep_for(delay);
+      char buffer[4096];
+      for (;;) {
+        const ssize_t got = read(pipe_.read_end(), buffer, sizeof buffer);
+        if (got <= 0) break;
+        received_.append(buffer, static_cast<std::size_t>(got));
+      }
+    });
+  }
+
+  // What arrived after the filler, once the program is gone.
+  std::string finish() {
+    pipe_.close_write_end();
+    drainer_.join();
+    EXPECT_EQ(received_.substr(0, filler_.size()), filler_);
+    return received_.size() >= filler_.size() ? received_.substr(filler_.size()) : std::string();
+  }
+
+ private:
+  Pipe pipe_;
+  std::string filler_;
+  std::string received_;
+  std::thread drainer_;
+};
+
+TEST(Process, WaitsOnAFullNonBlockingPipeAndWritesTheWholeLineAfterIt) {
+  FullNonBlockingPipe err;
+  err.drain_after(std::chrono::milliseconds(300));
+  const auto result = run_child({binary}, with_tz("UTC"), [&] { dup2(err.write_end(), 2); });
+  const std::string line = err.finish();
   ASSERT_TRUE(result.exited);
   EXPECT_EQ(result.exit_status, 0);
-  ASSERT_EQ(received.size(), filler.size() + 32);
-  EXPECT_EQ(received.substr(0, filler.size()), filler);
-  EXPECT_TRUE(received.ends_with(" Hello World\n")) << received.substr(filler.size());
+  EXPECT_EQ(line.size(), 32U);
+  EXPECT_TRUE(line.ends_with(" Hello World\n")) << line;
+}
+
+// Faults injected into the program's system calls (strace -e inject=...).
+
+std::size_t calls_named(const test::TracedRun& run, std::string_view name) {
+  return static_cast<std::size_t>(std::count_if(
+      run.calls.begin(), run.calls.end(), [&](const std::string& call) { return test::call_name(call) == name; }));
+}
+
+TEST(Process, RetriesAWriteInterruptedBySignals) {
+  Pipe err;
+  const auto run = test::run_traced({binary}, with_tz("UTC"), {"-e", "inject=write:error=EINTR:when=1..3"},
+                                    [&] { dup2(err.write_end(), 2); });
+  if (!run) GTEST_SKIP() << "no strace";
+  err.close_write_end();
+  ASSERT_TRUE(run->result.exited);
+  EXPECT_EQ(run->result.exit_status, 0);
+  const std::string line = err.read_all();
+  EXPECT_EQ(line.size(), 32U);
+  EXPECT_TRUE(line.ends_with(" Hello World\n")) << line;
+  EXPECT_EQ(calls_named(*run, "write"), 4U);  // three interrupted, then the line
+}
+
+TEST(Process, RetriesAWaitInterruptedBySignals) {
+  FullNonBlockingPipe err;
+  err.drain_after(std::chrono::milliseconds(500));
+  const auto run = test::run_traced({binary}, with_tz("UTC"), {"-e", "inject=poll:error=EINTR:when=1..2"},
+                                    [&] { dup2(err.write_end(), 2); });
+  const std::string line = err.finish();
+  if (!run) GTEST_SKIP() << "no strace";
+  ASSERT_TRUE(run->result.exited);
+  EXPECT_EQ(run->result.exit_status, 0);
+  EXPECT_EQ(line.size(), 32U);
+  EXPECT_TRUE(line.ends_with(" Hello World\n")) << line;
+  EXPECT_EQ(calls_named(*run, "poll"), 3U);  // two interrupted, then the wait for the reader
+}
+
+TEST(Process, RetriesAZoneFileReadInterruptedBySignals) {
+  if (!std::filesystem::exists("/usr/share/zoneinfo/America/New_York")) GTEST_SKIP() << "no zone database";
+  Pipe err;
+  ProcessRun run;
+  run.before = realtime_now();
+  const auto traced = test::run_traced({binary}, with_tz("America/New_York"), {"-e", "inject=read:error=EINTR:when=1"},
+                                       [&] { dup2(err.write_end(), 2); });
+  run.after = realtime_now();
+  if (!traced) GTEST_SKIP() << "no strace";
+  err.close_write_end();
+  run.result = traced->result;
+  run.err = err.read_all();
+  expect_greeting(run, "/usr/share/zoneinfo/America/New_York");
+  EXPECT_EQ(calls_named(*traced, "read"), 2U);
+}
+
+// When SIGPIPE cannot end the process it still ends, with status 2, after
+// trying in order. Here SIGPIPE is ignored from the start, so the failed
+// write brings none, and strace keeps both raises from reaching the kernel.
+TEST(Process, ExitsWithStatusTwoWhenSigpipeCannotEndIt) {
+  Pipe err;
+  err.close_read_end();
+  const auto run = test::run_traced({binary}, with_tz("UTC"), {"-e", "inject=tkill,tgkill:retval=0"}, [&] {
+    dup2(err.write_end(), 2);
+    signal(SIGPIPE, SIG_IGN);
+  });
+  if (!run) GTEST_SKIP() << "no strace";
+  ASSERT_TRUE(run->result.exited);
+  EXPECT_EQ(run->result.exit_status, 2);
+  std::vector<std::string> steps;
+  for (const std::string& call : run->calls) {
+    const std::string_view name = test::call_name(call);
+    if (call.find("SIGPIPE") == std::string::npos && call.find("[PIPE]") == std::string::npos) continue;
+    if (name == "rt_sigprocmask" && call.find("SIG_UNBLOCK") != std::string::npos) steps.emplace_back("unblock");
+    if (name == "tkill" || name == "tgkill") steps.emplace_back("raise");
+    if (name == "rt_sigaction" && call.find("SIG_DFL") != std::string::npos) steps.emplace_back("default action");
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"unblock", "raise", "default action", "raise"}));
+  EXPECT_TRUE(run->calls.back().starts_with("exit_group(2)")) << run->calls.back();
 }
 
 }  // namespace

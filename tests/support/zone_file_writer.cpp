@@ -69,4 +69,12 @@ std::vector<std::byte> write_fixed_zone(std::int32_t utc_offset) {
   return write_zone_file(block);
 }
 
+std::vector<std::byte> write_fixed_zone_of_size(std::int32_t utc_offset, std::size_t size) {
+  ZoneFileLayout layout;
+  layout.data.types = {{utc_offset, 0, 0}};
+  const std::size_t base = write_zone_file(layout).size();
+  layout.first.names.resize(layout.first.names.size() + size - base, 'x');
+  return write_zone_file(layout);
+}
+
 }  // namespace varnel::test

@@ -58,4 +58,8 @@ std::vector<std::byte> write_zone_file(const BlockLayout& block, char version = 
 // transitions: the offset names the zone in tests of which file was chosen.
 std::vector<std::byte> write_fixed_zone(std::int32_t utc_offset);
 
+// The same, exactly `size` bytes long (at least 200): the skipped version 1
+// block is padded with name bytes.
+std::vector<std::byte> write_fixed_zone_of_size(std::int32_t utc_offset, std::size_t size);
+
 }  // namespace varnel::test

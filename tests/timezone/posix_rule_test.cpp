@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace varnel::tz {
 namespace {
@@ -46,6 +49,24 @@ TEST(PosixRule, OffsetsAtKnownInstants) {
       {"AAA0BBB,J60/0,J300/0", {{1709175600, 0}, {1709262000, 3600}, {1677553200, 0}, {1677639600, 3600}}},
       // n counts it: day 59 is 29 February in a leap year, 1 March otherwise.
       {"AAA0BBB,59/0,300/0", {{1709175600, 3600}, {1677553200, 0}, {1677639600, 3600}}},
+      // Around 29 February in 1900, 2000 and 2100, only the second a leap year.
+      // Jn never counts the leap day: J59 is 28 February and J60 1 March.
+      {"AAA0BBB,J59/0,J300/0",
+       {{-2203977601, 0}, {-2203977600, 3600}, {951695999, 0}, {951696000, 3600}, {4107455999, 0}, {4107456000, 3600}}},
+      {"AAA0BBB,J60/0,J300/0",
+       {{-2203891201, 0}, {-2203891200, 3600}, {951868799, 0}, {951868800, 3600}, {4107542399, 0}, {4107542400, 3600}}},
+      // n counts it: day 58 is 28 February; 59 is 29 February in 2000, 1
+      // March otherwise; 60 is 1 March in 2000, 2 March otherwise.
+      {"AAA0BBB,58/0,300/0",
+       {{-2203977601, 0}, {-2203977600, 3600}, {951695999, 0}, {951696000, 3600}, {4107455999, 0}, {4107456000, 3600}}},
+      {"AAA0BBB,59/0,300/0",
+       {{-2203891201, 0}, {-2203891200, 3600}, {951782399, 0}, {951782400, 3600}, {4107542399, 0}, {4107542400, 3600}}},
+      {"AAA0BBB,60/0,300/0",
+       {{-2203804801, 0}, {-2203804800, 3600}, {951868799, 0}, {951868800, 3600}, {4107628799, 0}, {4107628800, 3600}}},
+      // The last Tuesday of February: the 27th in 1900, the 29th in 2000, the
+      // 23rd in 2100.
+      {"AAA0BBB,M2.5.2/0,M10.1.0/0",
+       {{-2204064001, 0}, {-2204064000, 3600}, {951782399, 0}, {951782400, 3600}, {4107023999, 0}, {4107024000, 3600}}},
       // Daylight time all year, including across the turn of the year.
       {"EST5EDT,0/0,J365/25",
        {{1768435200, -14400}, {1784073600, -14400}, {1798759800, -14400}, {1798761600, -14400}, {0, -14400}}},
@@ -69,6 +90,78 @@ TEST(PosixRule, AnswersAtTheEndsOfTime) {
       const std::int32_t offset = rule->utc_offset_at(t);
       EXPECT_TRUE(offset == rule->standard_offset || offset == rule->daylight_offset);
     }
+  }
+}
+
+// Each field at its limit parses, with the value it says; one past it, or a
+// character just outside a range, does not.
+TEST(PosixRule, FieldsAtTheirLimits) {
+  struct Accepted {
+    const char* rule;
+    std::int32_t offset_at_0;  // 1970-01-01 00:00 UTC, in standard time for the rules with dates
+  };
+  const Accepted accepted[] = {
+      {"AAA24", -86400},
+      {"AAA-24", 86400},
+      {"AAA+24:59:59", -89999},
+      {"AAA-0:59", 3540},
+      {"AAA0:00:59", -59},
+      {"AZaz0", 0},      // letters at both ends of both ranges
+      {"<Az09+->0", 0},  // and digits, '+' and '-' in brackets
+      {"<+0930>-9:30", 34200},
+      {"AAA0BBB24", 0},  // a daylight offset at its limit
+      {"AAA0BBB,J1,J365", 0},
+      {"AAA0BBB,0,365", 3600},  // day 365 of common 1969 is 1 January 1970: 1970 begins in daylight time
+      {"AAA0BBB,M1.1.0,M12.5.6", 0},
+      {"AAA0BBB,J1/167,J365/-167", 0},
+      {"AAA0BBB,J1/167:59:59,J365/-167:59:59", 0},
+  };
+  for (const auto& c : accepted) {
+    const auto rule = parse_posix_rule(c.rule);
+    ASSERT_TRUE(rule) << c.rule;
+    EXPECT_EQ(rule->utc_offset_at(0), c.offset_at_0) << c.rule;
+  }
+  for (const char* text : {
+           "AAA25",
+           "AAA-25",
+           "AAA24:60",
+           "AAA0:59:60",
+           "AAA0BBB25",  // offsets
+           "AA@0",
+           "AA[0",
+           "AA`0",
+           "AA{0",  // just outside the letters
+           "<AA/>0",
+           "<AA:>0",
+           "<AA,>0",
+           "<AAA_0",
+           "<AAA0",
+           "<AAA",
+           "AAA0<BBB",  // brackets
+           "AAA0BBB,J0,J365",
+           "AAA0BBB,J1,J366",
+           "AAA0BBB,0,366",  // days
+           "AAA0BBB,M1.1.0,M12.5.7",
+           "AAA0BBB,M1.6.0,M12.5.6",  // weeks and weekdays
+           "AAA0BBB,J1/168,J365",
+           "AAA0BBB,J1/-168,J365",  // times
+           "AAA0BBB,J1/167:60,J365",
+           "AAA0BBB,J1/0:59:60,J365",
+       }) {
+    EXPECT_FALSE(parse_posix_rule(text)) << text;
+  }
+}
+
+// A rule cut short anywhere is no rule, except where the shorter text is a
+// rule of its own.
+TEST(PosixRule, RulesCutShort) {
+  const std::string full = "EST5EDT,M3.2.0,M11.1.0/2";
+  const std::vector<std::string> rules_of_their_own = {"EST5", "EST5EDT", "EST5EDT,M3.2.0,M11.1.0", full};
+  for (std::size_t size = 0; size <= full.size(); ++size) {
+    const std::string text = full.substr(0, size);
+    const bool whole =
+        std::find(rules_of_their_own.begin(), rules_of_their_own.end(), text) != rules_of_their_own.end();
+    EXPECT_EQ(parse_posix_rule(text).has_value(), whole) << text;
   }
 }
 

@@ -1,8 +1,14 @@
 #include "timezone/regular_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <filesystem>
 #include <string_view>
 
 #include "tests/support/temp_dir.h"
@@ -47,6 +53,48 @@ TEST(RegularFile, ReadsIntoTheBufferWhatFitsAndAllocatesForTheRest) {
   EXPECT_EQ(text(*on_heap), content);
   EXPECT_TRUE(on_heap->allocated());
   EXPECT_FALSE(read_regular_file(path.c_str(), 9, fits));  // the bound holds in the buffer too
+}
+
+// With standard input closed the file is opened as descriptor 0, which is
+// as good as any, and closed again. In a child, to keep the tests' own
+// standard input.
+TEST(RegularFile, ReadsAFileOpenedAsDescriptorZero) {
+  const test::TempDir dir;
+  const std::string_view content = "0123456789";
+  const auto path = dir.write("ten", std::as_bytes(std::span(content)));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(0);
+    const auto read = read_regular_file(path.c_str(), 10);
+    const bool closed_again = fcntl(0, F_GETFD) == -1 && errno == EBADF;
+    _exit(read && text(*read) == content && closed_again ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// Every way a read can end, loaded or not, closes what it opened.
+TEST(RegularFile, LeavesNoDescriptorOpen) {
+  const test::TempDir dir;
+  const std::string_view content = "0123456789";
+  const auto path = dir.write("ten", std::as_bytes(std::span(content)));
+  ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+  const auto open_descriptors = [] {
+    const auto entries = std::filesystem::directory_iterator("/proc/self/fd");
+    return std::distance(std::filesystem::begin(entries), std::filesystem::end(entries));
+  };
+  std::array<std::byte, 64> buffer{};
+  const auto before = open_descriptors();
+  EXPECT_TRUE(read_regular_file(path.c_str(), 10));                      // read whole
+  EXPECT_TRUE(read_regular_file(path.c_str(), 10, buffer));              // into the buffer
+  EXPECT_FALSE(read_regular_file(path.c_str(), 9));                      // over the bound
+  EXPECT_FALSE(read_regular_file((dir.path() / "fifo").c_str(), 10));    // not a regular file
+  EXPECT_FALSE(read_regular_file(dir.path().c_str(), 10));               // a directory
+  EXPECT_TRUE(read_regular_file("/proc/self/status", 1 << 20, buffer));  // grown past the buffer
+  EXPECT_FALSE(read_regular_file("/proc/self/status", 16));              // grown past the bound
+  EXPECT_EQ(open_descriptors(), before);
 }
 
 TEST(RegularFile, RefusesWhatIsNotARegularFile) {

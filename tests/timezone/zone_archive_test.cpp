@@ -80,5 +80,18 @@ TEST(ZoneArchive, IsTheLastSourceForNamesOnly) {
   EXPECT_EQ(offset("Missing"), 0);
 }
 
+// An archive a caller supplies holds entries of any size; one beyond the
+// 10 MiB bound of zone files does not load, like a file of that size.
+TEST(ZoneArchive, EntriesBeyondTheTenMebibyteBoundDoNotLoad) {
+  const auto archive = pack_zone_archive({{"Exact", test::write_fixed_zone_of_size(100, 10'485'760)},
+                                          {"Over", test::write_fixed_zone_of_size(200, 10'485'761)}});
+  ASSERT_EQ(find_in_zone_archive(archive, "Over")->size(), 10'485'761U);
+  const test::TempDir etc;
+  const std::string etc_dir = etc.dir();
+  const ZoneSearch search{{}, etc_dir, "localtime", archive, {}};
+  EXPECT_EQ(select_zone("Exact", search).zone.utc_offset_at(0), 100);
+  EXPECT_EQ(select_zone("Over", search).zone.utc_offset_at(0), 0);
+}
+
 }  // namespace
 }  // namespace varnel::tz

@@ -160,6 +160,46 @@ TEST(ZoneFile, FooterDecidesAfterTheLastTransitionOnlyWhenItParses) {
   EXPECT_EQ(parse(unterminated)->utc_offset_at(july_2030), -18000);
 }
 
+// Leap-second records and the indicator arrays lie between the names and
+// the footer; skipped by their counts, in both blocks, they leave the footer
+// where it is read.
+TEST(ZoneFile, ReachesTheFooterPastLeapRecordsAndIndicators) {
+  for (const char version : {'2', '3'}) {
+    SCOPED_TRACE(version);
+    ZoneFileLayout layout;
+    layout.version = version;
+    layout.first = eastern_block();
+    layout.first.leap_seconds = 2;
+    layout.first.standard_indicators = 2;
+    layout.first.ut_indicators = 2;
+    layout.data = eastern_block();
+    layout.data.leap_seconds = 3;
+    layout.data.standard_indicators = 2;
+    layout.data.ut_indicators = 2;
+    layout.footer = "EST5EDT,M3.2.0,M11.1.0";
+    const auto file = write_zone_file(layout);
+    const auto zone = parse(file);
+    ASSERT_TRUE(zone);
+    EXPECT_EQ(zone->utc_offset_at(1909224000), -14400);  // July 2030: the rule's daylight time
+    EXPECT_EQ(zone->utc_offset_at(1893499200), -18000);  // January 2030
+  }
+}
+
+TEST(ZoneFile, KeepsEachTypesOffsetAndDaylightFlag) {
+  BlockLayout block;
+  block.types = {{-18000, 0, 4}, {-14400, 1, 0}, {3600, 0, 4}, {7200, 1, 0}};  // flags unlike name indices
+  block.names = std::string("EST\0EDT\0", 8);
+  block.transitions = {{1000, 1}, {2000, 2}, {3000, 3}, {4000, 0}};
+  const auto file = write_zone_file(block);
+  const auto zone = parse(file);
+  ASSERT_TRUE(zone);
+  ASSERT_EQ(zone->type_count(), 4U);
+  for (std::size_t i = 0; i < block.types.size(); ++i) {
+    EXPECT_EQ(zone->type(i).utc_offset, block.types[i].utc_offset) << i;
+    EXPECT_EQ(zone->type(i).is_daylight, block.types[i].is_daylight != 0) << i;
+  }
+}
+
 TEST(ZoneFile, FileWithoutTransitionsUsesItsFirstTypeEvenWithAFooter) {
   BlockLayout block;
   block.types = {{19800, 1, 0}, {3600, 0, 0}};

@@ -135,18 +135,12 @@ TEST_F(ZoneSelection, ParentComponentsAreNeverLookedUp) {
 }
 
 TEST_F(ZoneSelection, TenMebibyteBound) {
-  // Pad the skipped first block of a version 2 file to reach a given size.
-  const auto sized_zone = [](std::size_t size) {
-    test::ZoneFileLayout layout;
-    layout.data.types = {{900, 0, 0}};
-    const std::size_t base = test::write_zone_file(layout).size();
-    layout.first.names.resize(layout.first.names.size() + size - base, 'x');
-    auto file = test::write_zone_file(layout);
-    EXPECT_EQ(file.size(), size);
-    return file;
-  };
-  first_.write("Exact", sized_zone(max_zone_file_size));
-  first_.write("Over", sized_zone(max_zone_file_size + 1));
+  const auto exact = test::write_fixed_zone_of_size(900, 10'485'760);
+  const auto over = test::write_fixed_zone_of_size(900, 10'485'761);
+  ASSERT_EQ(exact.size(), 10'485'760U);
+  ASSERT_EQ(over.size(), 10'485'761U);
+  first_.write("Exact", exact);
+  first_.write("Over", over);
   second_.write("Over", test::write_fixed_zone(200));
   EXPECT_EQ(offset_for("Exact"), 900);
   EXPECT_EQ(offset_for("Over"), 200);

@@ -1,0 +1,84 @@
+// The write loop against real pipes: a line longer than the pipe holds on a
+// non-blocking descriptor, an error after part of a line went, and errno
+// values left over from before the call. (Interrupted writes and waits are
+// injected at process level, in the tests of the built program.)
+#include "logger/write_all.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+
+#include "tests/support/pipe.h"
+
+namespace varnel::log {
+namespace {
+
+void make_non_blocking(int fd) { ASSERT_EQ(fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK), 0); }
+
+// Bytes that differ from their neighbours, so that a repeated or lost piece
+// shows in a comparison.
+std::string numbered_bytes(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i % 23);
+  return bytes;
+}
+
+TEST(WriteAll, ALineLongerThanANonBlockingPipeArrivesWholeAndOnce) {
+  test::Pipe pipe;
+  make_non_blocking(pipe.write_end());
+  const std::string line = numbered_bytes(std::size_t{1} << 20);  // sixteen times a pipe's default capacity
+  std::string received;
+  std::thread reader([&] {
+    // Start late, so that the writer meets a full pipe and waits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    received = pipe.read_all();
+  });
+  EXPECT_EQ(write_all(pipe.write_end(), line), 0);
+  pipe.close_write_end();
+  reader.join();
+  EXPECT_EQ(received.size(), line.size());
+  EXPECT_TRUE(received == line);
+}
+
+TEST(WriteAll, AnErrorAfterPartOfTheLineIsReturnedAsThatError) {
+  const auto previous = signal(SIGPIPE, SIG_IGN);  // the error is then EPIPE rather than the signal
+  test::Pipe pipe;
+  make_non_blocking(pipe.write_end());
+  // Fill the pipe but for 1000 bytes: the first write of a longer line then
+  // takes part of it, the next finds the pipe full and waits, and the reader
+  // goes away meanwhile.
+  const int capacity = fcntl(pipe.write_end(), F_GETPIPE_SZ);
+  ASSERT_GT(capacity, 4096);
+  const std::string filler(static_cast<std::size_t>(capacity) - 1000, 'f');
+  ASSERT_EQ(write(pipe.write_end(), filler.data(), filler.size()), static_cast<ssize_t>(filler.size()));
+  std::thread reader_goes([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pipe.close_read_end();
+  });
+  EXPECT_EQ(write_all(pipe.write_end(), numbered_bytes(8192)), EPIPE);
+  reader_goes.join();
+  signal(SIGPIPE, previous);
+}
+
+TEST(WriteAll, ALeftOverErrnoNeverBecomesTheResult) {
+  test::Pipe pipe;
+  for (const int stale : {EINTR, EAGAIN, EPIPE, EIO, EBADF}) {
+    errno = stale;
+    EXPECT_EQ(write_all(pipe.write_end(), "line\n"), 0) << stale;
+    errno = stale;
+    EXPECT_EQ(write_all(pipe.write_end(), ""), 0) << stale;
+  }
+  errno = 0;
+  EXPECT_EQ(write_all(-1, "line\n"), EBADF);
+  pipe.close_write_end();
+  EXPECT_EQ(pipe.read_all(), std::string("line\n").append("line\n").append("line\n").append("line\n").append("line\n"));
+}
+
+}  // namespace
+}  // namespace varnel::log

@@ -13,16 +13,23 @@
 # and its executable.
 
 set(musl_triple ${CMAKE_SYSTEM_PROCESSOR}-linux-musl)
-find_path(VARNEL_MUSL_INCLUDE_DIR stdlib.h PATHS /usr/include/${musl_triple} NO_DEFAULT_PATH
+find_path(VARNEL_MUSL_INCLUDE_DIR stdlib.h PATHS /usr/include/${musl_triple} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
   DOC "musl's C headers")
-find_path(VARNEL_MUSL_LIBRARY_DIR rcrt1.o PATHS /usr/lib/${musl_triple} NO_DEFAULT_PATH
+find_path(VARNEL_MUSL_LIBRARY_DIR rcrt1.o PATHS /usr/lib/${musl_triple} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
   DOC "musl's start files and libc.a")
-find_path(VARNEL_LIBCXX_INCLUDE_DIR __config_site PATHS /usr/lib/llvm-14/include/c++/v1 NO_DEFAULT_PATH
+find_path(VARNEL_LIBCXX_INCLUDE_DIR __config_site PATHS /usr/lib/llvm-14/include/c++/v1 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
   DOC "libc++ 14's headers")
 if(NOT VARNEL_MUSL_INCLUDE_DIR OR NOT VARNEL_MUSL_LIBRARY_DIR OR NOT VARNEL_LIBCXX_INCLUDE_DIR)
+  set(install "apt-get install musl-dev libc++-14-dev")
+  if(CMAKE_CROSSCOMPILING)
+    # musl for another architecture: Debian's package of it, through multiarch.
+    set(architecture ${CMAKE_SYSTEM_PROCESSOR})
+    string(REPLACE aarch64 arm64 architecture ${architecture})
+    set(install "dpkg --add-architecture ${architecture} && apt-get update && apt-get install musl-dev:${architecture} libc++-14-dev")
+  endif()
   message(FATAL_ERROR
-    "varnel links against musl with libc++'s headers, and this machine lacks them.\n"
-    "Install them:   apt-get install musl-dev libc++-14-dev\n"
+    "varnel links against musl with libc++'s headers, and this machine lacks them for ${musl_triple}.\n"
+    "Install them:   ${install}\n"
     "or build against the system's C library instead:   -DVARNEL_LIBC=system")
 endif()
 

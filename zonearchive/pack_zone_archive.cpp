@@ -1,15 +1,25 @@
-// Build tool: packs the zone files under a zone database into an archive.
+// Build tool: packs the zone files under a zone database into an archive,
+// and writes beside it what it packed, for the manual page.
 //
-//   pack_zone_archive OUTPUT [ROOT]     (ROOT: /usr/share/zoneinfo)
+//   pack_zone_archive ARCHIVE SUMMARY ROOT   the zone files under ROOT
+//   pack_zone_archive ARCHIVE SUMMARY        an empty archive, when asked for one
 //
 // Every regular file (or link to one within ROOT) under ROOT that loads as a
 // zone file is packed under its name relative to ROOT; posix/ and right/
 // (copies with other conventions) and anything that is not a zone file are
-// left out. A missing ROOT gives an empty archive.
+// left out. SUMMARY reads "version=2025b" and "names=599", one to a line:
+// the database's version from the "# version" line of ROOT/tzdata.zi
+// ("unknown" without one) and the number of names packed.
+//
+// A ROOT that is missing, cannot be read or holds no zone file fails: a build
+// that expected a database and found none says so rather than ship an empty
+// archive.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -34,17 +44,45 @@ bool stays_within(std::filesystem::path path, const std::filesystem::path& root)
   return false;
 }
 
+// The version the "# version 2025b" line of the database's tzdata.zi names.
+std::string database_version(const std::filesystem::path& root) {
+  const auto file = varnel::tz::read_regular_file((root / "tzdata.zi").c_str(), varnel::tz::max_zone_file_size);
+  if (!file) return "unknown";
+  std::string_view text(reinterpret_cast<const char*>(file->bytes().data()), file->bytes().size());
+  constexpr std::string_view mark = "# version ";
+  while (!text.empty()) {
+    const std::string_view line = text.substr(0, text.find('\n'));
+    if (line.starts_with(mark) && line.size() > mark.size()) return std::string(line.substr(mark.size()));
+    text.remove_prefix(std::min(text.size(), line.size() + 1));
+  }
+  return "unknown";
+}
+
+bool write_file(const char* path, const void* data, std::size_t size) {
+  std::FILE* out = std::fopen(path, "wb");
+  if (out == nullptr) return false;
+  const bool written = std::fwrite(data, 1, size, out) == size;
+  return std::fclose(out) == 0 && written;
+}
+
+int fail(const std::string& message) {
+  static_cast<void>(std::fprintf(stderr, "pack_zone_archive: %s\n", message.c_str()));
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    static_cast<void>(std::fputs("usage: pack_zone_archive OUTPUT [ROOT]\n", stderr));
+  if (argc < 3 || argc > 4) {
+    static_cast<void>(std::fputs("usage: pack_zone_archive ARCHIVE SUMMARY [ROOT]\n", stderr));
     return 2;
   }
-  const std::filesystem::path root = argc == 3 ? argv[2] : "/usr/share/zoneinfo";
   std::map<std::string, std::vector<std::byte>> files;
-  std::error_code error;
-  if (std::filesystem::is_directory(root, error)) {
+  std::string version = "none";
+  if (argc == 4) {
+    const std::filesystem::path root = argv[3];
+    std::error_code error;
+    if (!std::filesystem::is_directory(root, error)) return fail("no zone database at " + root.string());
     for (auto it = std::filesystem::recursive_directory_iterator(root, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
       const std::string name = it->path().lexically_relative(root).string();
@@ -59,14 +97,15 @@ int main(int argc, char** argv) {
         files.emplace(name, std::vector<std::byte>(file->bytes().begin(), file->bytes().end()));
       }
     }
+    if (error) return fail("cannot read " + root.string() + ": " + error.message());
+    if (files.empty()) return fail("no zone file under " + root.string());
+    version = database_version(root);
   }
   const auto archive = varnel::tz::pack_zone_archive(files);
-  std::FILE* out = std::fopen(argv[1], "wb");
-  if (out == nullptr || std::fwrite(archive.data(), 1, archive.size(), out) != archive.size() ||
-      std::fclose(out) != 0) {
-    static_cast<void>(std::fprintf(stderr, "pack_zone_archive: cannot write %s\n", argv[1]));
-    return 1;
-  }
-  static_cast<void>(std::printf("pack_zone_archive: %zu names, %zu bytes\n", files.size(), archive.size()));
+  const std::string summary = "version=" + version + "\nnames=" + std::to_string(files.size()) + "\n";
+  if (!write_file(argv[1], archive.data(), archive.size())) return fail(std::string("cannot write ") + argv[1]);
+  if (!write_file(argv[2], summary.data(), summary.size())) return fail(std::string("cannot write ") + argv[2]);
+  static_cast<void>(std::printf("pack_zone_archive: %zu names, %zu bytes, zone database %s\n", files.size(),
+                                archive.size(), version.c_str()));
   return 0;
 }

@@ -102,7 +102,9 @@ TEST(Logger, PrefixAndHeaderFieldsShapeTheLine) {
 // below the line, so that the allocation really fails; the message itself is
 // mapped before the cap and never touched.
 TEST(Logger, ALineTooLargeToAllocateFailsAloneAndTheNextIsWritten) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if VARNEL_EMULATED
+  GTEST_SKIP() << "under an emulator the cap would apply to the emulator's own memory";
+#elif defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "a sanitizer's allocator aborts rather than fail under a capped address space";
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)

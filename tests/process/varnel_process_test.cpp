@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -29,11 +30,37 @@ using test::Pipe;
 using test::run_child;
 
 const std::string binary = VARNEL_BINARY;
+// The emulator that runs the target's programs in a cross build (its words
+// separated by spaces), else empty.
+const std::string emulator = VARNEL_EMULATOR;
+
+// The command that runs `program` with `args`: through the emulator in a
+// cross build, since the kernel need not recognise the target's programs.
+std::vector<std::string> command(const std::vector<std::string>& args = {}, const std::string& program = binary) {
+  std::vector<std::string> words;
+  for (std::size_t start = 0; start < emulator.size();) {
+    const std::size_t end = std::min(emulator.find(' ', start), emulator.size());
+    if (end > start) words.push_back(emulator.substr(start, end - start));
+    start = end + 1;
+  }
+  words.push_back(program);
+  words.insert(words.end(), args.begin(), args.end());
+  return words;
+}
 
 std::vector<std::string> with_tz(const std::optional<std::string>& tz) {
   std::vector<std::string> env{"PATH=/usr/bin:/bin"};
   if (tz) env.push_back("TZ=" + *tz);
   return env;
+}
+
+// varnel under strace; nothing when strace is missing, or when an emulator
+// would stand between them (strace would see the emulator's calls).
+std::optional<test::TracedRun> run_traced(const std::optional<std::string>& tz,
+                                          const std::vector<std::string>& strace_options,
+                                          const std::function<void()>& prepare) {
+  if (!emulator.empty()) return std::nullopt;
+  return test::run_traced({binary}, with_tz(tz), strace_options, prepare);
 }
 
 // "YYYY/MM/DD HH:MM:SS Hello World\n" for `t` in the zone `tz` (the test
@@ -70,10 +97,8 @@ struct ProcessRun {
 ProcessRun run_captured(const std::vector<std::string>& args, const std::optional<std::string>& tz) {
   Pipe err, out;
   ProcessRun run;
-  std::vector<std::string> argv{binary};
-  argv.insert(argv.end(), args.begin(), args.end());
   run.before = realtime_now();
-  run.result = run_child(argv, with_tz(tz), [&] {
+  run.result = run_child(command(args), with_tz(tz), [&] {
     dup2(out.write_end(), 1);
     dup2(err.write_end(), 2);
   });
@@ -130,7 +155,7 @@ TEST(Process, LeavesStandardInputUnread) {
   const std::string input = "please do not read me\n";
   ASSERT_EQ(write(in.write_end(), input.data(), input.size()), static_cast<ssize_t>(input.size()));
   in.close_write_end();
-  const auto result = run_child({binary}, with_tz("UTC"), [&] {
+  const auto result = run_child(command(), with_tz("UTC"), [&] {
     dup2(in.read_end(), 0);
     dup2(err.write_end(), 2);
   });
@@ -140,17 +165,17 @@ TEST(Process, LeavesStandardInputUnread) {
 }
 
 TEST(Process, OtherWriteFailuresStillExitZero) {
-  const auto closed = run_child({binary}, with_tz("UTC"), [] { close(2); });
+  const auto closed = run_child(command(), with_tz("UTC"), [] { close(2); });
   ASSERT_TRUE(closed.exited);
   EXPECT_EQ(closed.exit_status, 0);
 
   // With descriptor 2 closed the zone file is opened as 2; it must be closed
   // again rather than written to. /etc/localtime is what TZ unset reads.
-  const auto closed_unset = run_child({binary}, with_tz(std::nullopt), [] { close(2); });
+  const auto closed_unset = run_child(command(), with_tz(std::nullopt), [] { close(2); });
   ASSERT_TRUE(closed_unset.exited);
   EXPECT_EQ(closed_unset.exit_status, 0);
 
-  const auto full = run_child({binary}, with_tz("UTC"), [] {
+  const auto full = run_child(command(), with_tz("UTC"), [] {
     const int fd = open("/dev/full", O_WRONLY);
     dup2(fd, 2);
   });
@@ -164,7 +189,7 @@ TEST(Process, BrokenPipeEndsTheProcessBySigpipe) {
     SCOPED_TRACE(static_cast<int>(parent));
     Pipe err;
     err.close_read_end();
-    const auto result = run_child({binary}, with_tz("UTC"), [&] {
+    const auto result = run_child(command(), with_tz("UTC"), [&] {
       dup2(err.write_end(), 2);
       if (parent == Parent::ignored || parent == Parent::ignored_and_blocked) signal(SIGPIPE, SIG_IGN);
       if (parent == Parent::blocked || parent == Parent::ignored_and_blocked) {
@@ -190,11 +215,11 @@ TEST(Process, ReadsTheZoneFileWithoutAllocating) {
                                  {"America/New_York", "/usr/share/zoneinfo/America/New_York"}}) {
     SCOPED_TRACE(path);
     if (!std::filesystem::is_regular_file(path)) continue;
-    const auto run = test::run_traced({binary}, with_tz(tz), {}, [] {
+    const auto run = run_traced(tz, {}, [] {
       const int null = open("/dev/null", O_WRONLY);
       dup2(null, 2);
     });
-    if (!run) GTEST_SKIP() << "no strace";
+    if (!run) GTEST_SKIP() << "no strace, or an emulator between strace and varnel";
     ASSERT_TRUE(run->result.exited);
     std::vector<std::string> names;
     bool opened = false;
@@ -218,11 +243,14 @@ TEST(Process, CheckedModeStopsAnOutOfBoundsRead) {
   GTEST_SKIP() << "varnel is built against the system's C library, without libc++'s checked mode";
 #else
   Pipe err;
-  const auto result = run_child({VARNEL_CHECKED_MODE_PROBE}, {}, [&] { dup2(err.write_end(), 2); });
+  const auto result = run_child(command({}, VARNEL_CHECKED_MODE_PROBE), {}, [&] { dup2(err.write_end(), 2); });
   err.close_write_end();
   EXPECT_FALSE(result.exited);
   EXPECT_EQ(result.signal, SIGABRT);
-  EXPECT_EQ(err.read_all(), "varnel: standard library check failed: span<T>[] index out of bounds\n");
+  const std::string message = "varnel: standard library check failed: span<T>[] index out of bounds\n";
+  const std::string written = err.read_all();
+  // An emulator may add a line of its own about the signal.
+  EXPECT_EQ(emulator.empty() ? written : written.substr(0, message.size()), message) << written;
 #endif
 }
 
@@ -280,7 +308,7 @@ class FullNonBlockingPipe {
 TEST(Process, WaitsOnAFullNonBlockingPipeAndWritesTheWholeLineAfterIt) {
   FullNonBlockingPipe err;
   err.drain_after(std::chrono::milliseconds(300));
-  const auto result = run_child({binary}, with_tz("UTC"), [&] { dup2(err.write_end(), 2); });
+  const auto result = run_child(command(), with_tz("UTC"), [&] { dup2(err.write_end(), 2); });
   const std::string line = err.finish();
   ASSERT_TRUE(result.exited);
   EXPECT_EQ(result.exit_status, 0);
@@ -297,9 +325,8 @@ std::size_t calls_named(const test::TracedRun& run, std::string_view name) {
 
 TEST(Process, RetriesAWriteInterruptedBySignals) {
   Pipe err;
-  const auto run = test::run_traced({binary}, with_tz("UTC"), {"-e", "inject=write:error=EINTR:when=1..3"},
-                                    [&] { dup2(err.write_end(), 2); });
-  if (!run) GTEST_SKIP() << "no strace";
+  const auto run = run_traced("UTC", {"-e", "inject=write:error=EINTR:when=1..3"}, [&] { dup2(err.write_end(), 2); });
+  if (!run) GTEST_SKIP() << "no strace, or an emulator between strace and varnel";
   err.close_write_end();
   ASSERT_TRUE(run->result.exited);
   EXPECT_EQ(run->result.exit_status, 0);
@@ -312,10 +339,9 @@ TEST(Process, RetriesAWriteInterruptedBySignals) {
 TEST(Process, RetriesAWaitInterruptedBySignals) {
   FullNonBlockingPipe err;
   err.drain_after(std::chrono::milliseconds(500));
-  const auto run = test::run_traced({binary}, with_tz("UTC"), {"-e", "inject=poll:error=EINTR:when=1..2"},
-                                    [&] { dup2(err.write_end(), 2); });
+  const auto run = run_traced("UTC", {"-e", "inject=poll:error=EINTR:when=1..2"}, [&] { dup2(err.write_end(), 2); });
   const std::string line = err.finish();
-  if (!run) GTEST_SKIP() << "no strace";
+  if (!run) GTEST_SKIP() << "no strace, or an emulator between strace and varnel";
   ASSERT_TRUE(run->result.exited);
   EXPECT_EQ(run->result.exit_status, 0);
   EXPECT_EQ(line.size(), 32U);
@@ -328,10 +354,10 @@ TEST(Process, RetriesAZoneFileReadInterruptedBySignals) {
   Pipe err;
   ProcessRun run;
   run.before = realtime_now();
-  const auto traced = test::run_traced({binary}, with_tz("America/New_York"), {"-e", "inject=read:error=EINTR:when=1"},
-                                       [&] { dup2(err.write_end(), 2); });
+  const auto traced =
+      run_traced("America/New_York", {"-e", "inject=read:error=EINTR:when=1"}, [&] { dup2(err.write_end(), 2); });
   run.after = realtime_now();
-  if (!traced) GTEST_SKIP() << "no strace";
+  if (!traced) GTEST_SKIP() << "no strace, or an emulator between strace and varnel";
   err.close_write_end();
   run.result = traced->result;
   run.err = err.read_all();
@@ -345,11 +371,11 @@ TEST(Process, RetriesAZoneFileReadInterruptedBySignals) {
 TEST(Process, ExitsWithStatusTwoWhenSigpipeCannotEndIt) {
   Pipe err;
   err.close_read_end();
-  const auto run = test::run_traced({binary}, with_tz("UTC"), {"-e", "inject=tkill,tgkill:retval=0"}, [&] {
+  const auto run = run_traced("UTC", {"-e", "inject=tkill,tgkill:retval=0"}, [&] {
     dup2(err.write_end(), 2);
     signal(SIGPIPE, SIG_IGN);
   });
-  if (!run) GTEST_SKIP() << "no strace";
+  if (!run) GTEST_SKIP() << "no strace, or an emulator between strace and varnel";
   ASSERT_TRUE(run->result.exited);
   EXPECT_EQ(run->result.exit_status, 2);
   std::vector<std::string> steps;
@@ -393,7 +419,7 @@ TEST(Process, ZonesFromTheBuiltInArchiveWhenTheDatabaseIsHidden) {
     Pipe err;
     ProcessRun run;
     run.before = realtime_now();
-    run.result = run_child({binary}, with_tz(tz), [&] {
+    run.result = run_child(command(), with_tz(tz), [&] {
       hide_zone_directories();
       if (std::filesystem::exists("/usr/share/zoneinfo/Europe/Paris")) _exit(no_namespace);
       dup2(err.write_end(), 2);

@@ -34,18 +34,8 @@ const std::string binary = VARNEL_BINARY;
 // separated by spaces), else empty.
 const std::string emulator = VARNEL_EMULATOR;
 
-// The command that runs `program` with `args`: through the emulator in a
-// cross build, since the kernel need not recognise the target's programs.
 std::vector<std::string> command(const std::vector<std::string>& args = {}, const std::string& program = binary) {
-  std::vector<std::string> words;
-  for (std::size_t start = 0; start < emulator.size();) {
-    const std::size_t end = std::min(emulator.find(' ', start), emulator.size());
-    if (end > start) words.push_back(emulator.substr(start, end - start));
-    start = end + 1;
-  }
-  words.push_back(program);
-  words.insert(words.end(), args.begin(), args.end());
-  return words;
+  return test::emulated_command(emulator, program, args);
 }
 
 std::vector<std::string> with_tz(const std::optional<std::string>& tz) {

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -42,6 +43,19 @@ ChildResult run_child(const std::vector<std::string>& argv, const std::vector<st
     result.signal = WTERMSIG(status);
   }
   return result;
+}
+
+std::vector<std::string> emulated_command(std::string_view emulator, const std::string& program,
+                                          const std::vector<std::string>& args) {
+  std::vector<std::string> words;
+  for (std::size_t start = 0; start < emulator.size();) {
+    const std::size_t end = std::min(emulator.find(' ', start), emulator.size());
+    if (end > start) words.emplace_back(emulator.substr(start, end - start));
+    start = end + 1;
+  }
+  words.push_back(program);
+  words.insert(words.end(), args.begin(), args.end());
+  return words;
 }
 
 }  // namespace varnel::test

@@ -1,0 +1,114 @@
+// The build-time packer, run as the build runs it: what goes into the
+// archive, what its summary says, and when it refuses to pack.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/zone_file_writer.h"
+#include "timezone/regular_file.h"
+#include "timezone/zone_archive.h"
+#include "timezone/zone_file.h"
+
+namespace varnel::tz {
+namespace {
+
+using test::TempDir;
+
+std::vector<std::byte> as_bytes(std::string_view text) {
+  const auto bytes = std::as_bytes(std::span(text));
+  return {bytes.begin(), bytes.end()};
+}
+
+struct Packed {
+  int exit_status = -1;
+  std::optional<std::vector<std::byte>> archive;  // when written
+  std::string summary;
+};
+
+// Runs the packer into a fresh directory; `root` is its third argument when
+// given.
+Packed pack(const std::optional<std::filesystem::path>& root) {
+  const TempDir out;
+  const std::string archive = (out.path() / "archive.bin").string();
+  const std::string summary = (out.path() / "summary.txt").string();
+  std::vector<std::string> args{archive, summary};
+  if (root) args.push_back(root->string());
+  const auto result = test::run_child(test::emulated_command(VARNEL_EMULATOR, VARNEL_PACKER, args), {}, [] {});
+  Packed packed;
+  packed.exit_status = result.exited ? result.exit_status : -1;
+  if (const auto bytes = read_regular_file(archive.c_str(), max_zone_file_size)) {
+    packed.archive.emplace(bytes->bytes().begin(), bytes->bytes().end());
+  }
+  if (const auto text = read_regular_file(summary.c_str(), 4096)) {
+    packed.summary.assign(reinterpret_cast<const char*>(text->bytes().data()), text->bytes().size());
+  }
+  return packed;
+}
+
+TEST(PackZoneArchive, PacksTheDatabasesZoneFilesByTheirNamesAndItsVersion) {
+  const TempDir database, elsewhere;
+  const auto paris = test::write_fixed_zone(3600);
+  const auto utc = test::write_fixed_zone(0);
+  database.write("Europe/Paris", paris);
+  database.write("UTC", utc);
+  database.write("posix/Europe/Paris", paris);
+  database.write("right/UTC", utc);
+  database.write("zone.tab", as_bytes("FR\t+4852+00220\tEurope/Paris\n"));
+  database.write("tzdata.zi", as_bytes("# some other comment\n# version 2099z\nZ Europe/Paris 0:9:21 - LMT 1891\n"));
+  std::filesystem::create_symlink("Paris", database.path() / "Europe/Brussels");
+  std::filesystem::create_symlink(elsewhere.write("host_zone", test::write_fixed_zone(-18000)),
+                                  database.path() / "localtime");
+
+  const auto packed = pack(database.path());
+  EXPECT_EQ(packed.exit_status, 0);
+  EXPECT_EQ(packed.summary, "version=2099z\nnames=3\n");
+  ASSERT_TRUE(packed.archive);
+  for (const auto& [name, bytes] : {std::pair{"Europe/Paris", paris}, {"Europe/Brussels", paris}, {"UTC", utc}}) {
+    const auto found = find_in_zone_archive(*packed.archive, name);
+    ASSERT_TRUE(found) << name;
+    EXPECT_TRUE(std::equal(found->begin(), found->end(), bytes.begin(), bytes.end())) << name;
+  }
+  // Other conventions' copies, files that are no zone files, and a link out
+  // of the database (the build host's own setting) stay out.
+  for (const char* name : {"posix/Europe/Paris", "right/UTC", "zone.tab", "tzdata.zi", "localtime"}) {
+    EXPECT_FALSE(find_in_zone_archive(*packed.archive, name)) << name;
+  }
+}
+
+TEST(PackZoneArchive, ADatabaseWithoutVersionLineIsUnknown) {
+  const TempDir database;
+  database.write("UTC", test::write_fixed_zone(0));
+  database.write("tzdata.zi", as_bytes("# version \n"));
+  const auto packed = pack(database.path());
+  EXPECT_EQ(packed.exit_status, 0);
+  EXPECT_EQ(packed.summary, "version=unknown\nnames=1\n");
+}
+
+TEST(PackZoneArchive, ADatabaseWithNoZoneFileFailsAndWritesNothing) {
+  const TempDir empty, no_zones;
+  no_zones.write("zone.tab", as_bytes("FR\t+4852+00220\tEurope/Paris\n"));
+  no_zones.write("posix/UTC", test::write_fixed_zone(0));
+  for (const auto& root : {empty.path(), no_zones.path(), empty.path() / "missing"}) {
+    const auto packed = pack(root);
+    EXPECT_EQ(packed.exit_status, 1) << root;
+    EXPECT_FALSE(packed.archive) << root;
+    EXPECT_EQ(packed.summary, "") << root;
+  }
+}
+
+TEST(PackZoneArchive, AnEmptyArchiveWhenAskedForOne) {
+  const auto packed = pack(std::nullopt);
+  EXPECT_EQ(packed.exit_status, 0);
+  EXPECT_EQ(packed.summary, "version=none\nnames=0\n");
+  ASSERT_TRUE(packed.archive);
+  EXPECT_EQ(packed.archive->size(), 8U);
+  EXPECT_FALSE(find_in_zone_archive(*packed.archive, "UTC"));
+}
+
+}  // namespace
+}  // namespace varnel::tz

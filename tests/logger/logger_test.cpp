@@ -15,6 +15,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "tests/support/pipe.h"
@@ -39,6 +40,11 @@ LoggerSettings settings_for(int fd, std::string_view prefix = {}) {
   return settings;
 }
 
+// A bool or a char would print as a number, which no caller means: such an
+// operand does not compile.
+static_assert(std::is_constructible_v<Operand, int> && std::is_constructible_v<Operand, const char*>);
+static_assert(!std::is_constructible_v<Operand, bool> && !std::is_constructible_v<Operand, char>);
+
 TEST(Logger, JoinsOperandsWithSpacesAndEndsWithOneNewline) {
   const std::string stamp = "2026/12/22 14:05:09 ";
   struct Case {
@@ -56,6 +62,8 @@ TEST(Logger, JoinsOperandsWithSpacesAndEndsWithOneNewline) {
       {[](Logger& l) { return l.print_line("a\n", "b"); }, "a\n b\n"},
       {[](Logger& l) { return l.print_line("n", -42, 7U, std::numeric_limits<std::int64_t>::min()); },
        "n -42 7 -9223372036854775808\n"},
+      {[](Logger& l) { return l.print_line(std::numeric_limits<std::uint64_t>::max(), std::int8_t{-128}); },
+       "18446744073709551615 -128\n"},
       {[](Logger& l) { return l.print_line(std::string("owned"), std::string_view("view")); }, "owned view\n"},
   };
   for (const auto& c : cases) {

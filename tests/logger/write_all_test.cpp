@@ -46,6 +46,29 @@ TEST(WriteAll, ALineLongerThanANonBlockingPipeArrivesWholeAndOnce) {
   EXPECT_TRUE(received == line);
 }
 
+TEST(WriteAll, AWriteOfOneByteIsProgress) {
+  test::Pipe pipe;
+  make_non_blocking(pipe.write_end());
+  // Fill the pipe but for one byte in its last page: the first write of a
+  // line longer than the pipe's atomic size, one byte past whole pages, puts
+  // that byte there and finds no room for the rest; the next write waits.
+  const int capacity = fcntl(pipe.write_end(), F_GETPIPE_SZ);
+  ASSERT_GT(capacity, 4096);
+  const std::string filler(static_cast<std::size_t>(capacity) - 1, 'f');
+  ASSERT_EQ(write(pipe.write_end(), filler.data(), filler.size()), static_cast<ssize_t>(filler.size()));
+  const std::string line = numbered_bytes(8193);
+  std::string received;
+  std::thread reader([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    received = pipe.read_all();
+  });
+  EXPECT_EQ(write_all(pipe.write_end(), line), 0);
+  pipe.close_write_end();
+  reader.join();
+  EXPECT_EQ(received.size(), filler.size() + line.size());
+  EXPECT_TRUE(received == filler + line);
+}
+
 TEST(WriteAll, AnErrorAfterPartOfTheLineIsReturnedAsThatError) {
   const auto previous = signal(SIGPIPE, SIG_IGN);  // the error is then EPIPE rather than the signal
   test::Pipe pipe;

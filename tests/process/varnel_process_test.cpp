@@ -44,14 +44,17 @@ std::vector<std::string> with_tz(const std::optional<std::string>& tz) {
   return env;
 }
 
-// varnel under strace; nothing when strace is missing, or when an emulator
-// would stand between them (strace would see the emulator's calls).
+// varnel under strace; nothing when strace is missing, when an emulator
+// would stand between them (strace would see the emulator's calls), or when
+// faults are to be injected into a sanitizer build (its runtime's own calls
+// would meet them first).
 std::optional<test::TracedRun> run_traced(const std::optional<std::string>& tz,
                                           const std::vector<std::string>& strace_options,
                                           const std::function<void()>& prepare) {
-  if (!emulator.empty()) return std::nullopt;
+  if (!emulator.empty() || (VARNEL_SANITIZED && !strace_options.empty())) return std::nullopt;
   return test::run_traced({binary}, with_tz(tz), strace_options, prepare);
 }
+constexpr const char* not_traced = "no strace, an emulator between strace and varnel, or a sanitizer build";
 
 // "YYYY/MM/DD HH:MM:SS Hello World\n" for `t` in the zone `tz` (the test
 // process's own conversion).
@@ -209,7 +212,7 @@ TEST(Process, ReadsTheZoneFileWithoutAllocating) {
       const int null = open("/dev/null", O_WRONLY);
       dup2(null, 2);
     });
-    if (!run) GTEST_SKIP() << "no strace, or an emulator between strace and varnel";
+    if (!run) GTEST_SKIP() << not_traced;
     ASSERT_TRUE(run->result.exited);
     std::vector<std::string> names;
     bool opened = false;
@@ -232,15 +235,23 @@ TEST(Process, CheckedModeStopsAnOutOfBoundsRead) {
 #ifndef VARNEL_CHECKED_MODE_PROBE
   GTEST_SKIP() << "varnel is built against the system's C library, without libc++'s checked mode";
 #else
-  Pipe err;
-  const auto result = run_child(command({}, VARNEL_CHECKED_MODE_PROBE), {}, [&] { dup2(err.write_end(), 2); });
-  err.close_write_end();
-  EXPECT_FALSE(result.exited);
-  EXPECT_EQ(result.signal, SIGABRT);
-  const std::string message = "varnel: standard library check failed: span<T>[] index out of bounds\n";
-  const std::string written = err.read_all();
-  // An emulator may add a line of its own about the signal.
-  EXPECT_EQ(emulator.empty() ? written : written.substr(0, message.size()), message) << written;
+  const std::string lead = "varnel: standard library check failed: ";
+  // The line is at most 256 bytes: a longer message is cut to fit.
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{}, lead + "span<T>[] index out of bounds\n"},
+      {{"long"}, lead + std::string(256 - lead.size() - 1, 'x') + "\n"},
+      {{"none"}, lead + "(no message)\n"},
+  };
+  for (const auto& [args, message] : cases) {
+    Pipe err;
+    const auto result = run_child(command(args, VARNEL_CHECKED_MODE_PROBE), {}, [&] { dup2(err.write_end(), 2); });
+    err.close_write_end();
+    EXPECT_FALSE(result.exited);
+    EXPECT_EQ(result.signal, SIGABRT);
+    const std::string written = err.read_all();
+    // An emulator may add a line of its own about the signal.
+    EXPECT_EQ(emulator.empty() ? written : written.substr(0, message.size()), message) << written;
+  }
 #endif
 }
 
@@ -316,7 +327,7 @@ std::size_t calls_named(const test::TracedRun& run, std::string_view name) {
 TEST(Process, RetriesAWriteInterruptedBySignals) {
   Pipe err;
   const auto run = run_traced("UTC", {"-e", "inject=write:error=EINTR:when=1..3"}, [&] { dup2(err.write_end(), 2); });
-  if (!run) GTEST_SKIP() << "no strace, or an emulator between strace and varnel";
+  if (!run) GTEST_SKIP() << not_traced;
   err.close_write_end();
   ASSERT_TRUE(run->result.exited);
   EXPECT_EQ(run->result.exit_status, 0);
@@ -326,12 +337,25 @@ TEST(Process, RetriesAWriteInterruptedBySignals) {
   EXPECT_EQ(calls_named(*run, "write"), 4U);  // three interrupted, then the line
 }
 
+// A write that takes nothing and reports no error would be retried forever:
+// the line is given up after it, with the exit status still 0.
+TEST(Process, GivesUpAfterAWriteThatTakesNothing) {
+  Pipe err;
+  const auto run = run_traced("UTC", {"-e", "inject=write:retval=0:when=1..5"}, [&] { dup2(err.write_end(), 2); });
+  if (!run) GTEST_SKIP() << not_traced;
+  err.close_write_end();
+  ASSERT_TRUE(run->result.exited);
+  EXPECT_EQ(run->result.exit_status, 0);
+  EXPECT_EQ(err.read_all(), "");
+  EXPECT_EQ(calls_named(*run, "write"), 1U);
+}
+
 TEST(Process, RetriesAWaitInterruptedBySignals) {
   FullNonBlockingPipe err;
   err.drain_after(std::chrono::milliseconds(500));
   const auto run = run_traced("UTC", {"-e", "inject=poll:error=EINTR:when=1..2"}, [&] { dup2(err.write_end(), 2); });
   const std::string line = err.finish();
-  if (!run) GTEST_SKIP() << "no strace, or an emulator between strace and varnel";
+  if (!run) GTEST_SKIP() << not_traced;
   ASSERT_TRUE(run->result.exited);
   EXPECT_EQ(run->result.exit_status, 0);
   EXPECT_EQ(line.size(), 32U);
@@ -347,7 +371,7 @@ TEST(Process, RetriesAZoneFileReadInterruptedBySignals) {
   const auto traced =
       run_traced("America/New_York", {"-e", "inject=read:error=EINTR:when=1"}, [&] { dup2(err.write_end(), 2); });
   run.after = realtime_now();
-  if (!traced) GTEST_SKIP() << "no strace, or an emulator between strace and varnel";
+  if (!traced) GTEST_SKIP() << not_traced;
   err.close_write_end();
   run.result = traced->result;
   run.err = err.read_all();
@@ -365,7 +389,7 @@ TEST(Process, ExitsWithStatusTwoWhenSigpipeCannotEndIt) {
     dup2(err.write_end(), 2);
     signal(SIGPIPE, SIG_IGN);
   });
-  if (!run) GTEST_SKIP() << "no strace, or an emulator between strace and varnel";
+  if (!run) GTEST_SKIP() << not_traced;
   ASSERT_TRUE(run->result.exited);
   EXPECT_EQ(run->result.exit_status, 2);
   std::vector<std::string> steps;

@@ -81,6 +81,43 @@ TEST(PosixRule, OffsetsAtKnownInstants) {
   }
 }
 
+// "Mm.5.d", the last weekday d of month m, in every month of 2023 but
+// December: once on the month's last day (a fifth week of 31 or 30 days,
+// or of 28 in February) and once six days before it.
+TEST(PosixRule, TheLastWeekdayOfEachMonth) {
+  struct Case {
+    int month;
+    int weekday_of_last_day;
+    std::int64_t last_day;  // 00:00 UTC
+    int next_weekday;
+    std::int64_t six_days_before;
+  };
+  const Case cases[] = {
+      {1, 2, 1675123200, 3, 1674604800},   // Tuesday 31 January
+      {2, 2, 1677542400, 3, 1677024000},   // Tuesday 28 February
+      {3, 5, 1680220800, 6, 1679702400},   // Friday 31 March
+      {4, 0, 1682812800, 1, 1682294400},   // Sunday 30 April
+      {5, 3, 1685491200, 4, 1684972800},   // Wednesday 31 May
+      {6, 5, 1688083200, 6, 1687564800},   // Friday 30 June
+      {7, 1, 1690761600, 2, 1690243200},   // Monday 31 July
+      {8, 4, 1693440000, 5, 1692921600},   // Thursday 31 August
+      {9, 6, 1696032000, 0, 1695513600},   // Saturday 30 September
+      {10, 2, 1698710400, 3, 1698192000},  // Tuesday 31 October
+      {11, 4, 1701302400, 5, 1700784000},  // Thursday 30 November
+  };
+  for (const auto& c : cases) {
+    for (const auto& [weekday, start] :
+         {std::pair{c.weekday_of_last_day, c.last_day}, {c.next_weekday, c.six_days_before}}) {
+      const std::string text = "AAA0BBB,M" + std::to_string(c.month) + ".5." + std::to_string(weekday) + "/0,J365/23";
+      SCOPED_TRACE(text);
+      const auto rule = parse_posix_rule(text);
+      ASSERT_TRUE(rule);
+      EXPECT_EQ(rule->utc_offset_at(start - 1), 0);
+      EXPECT_EQ(rule->utc_offset_at(start), 3600);
+    }
+  }
+}
+
 TEST(PosixRule, AnswersAtTheEndsOfTime) {
   for (const char* text : {"EST5EDT,M3.2.0,M11.1.0", "AEST-10AEDT,M10.1.0,M4.1.0/3", "XXX-24YYY-24,J1/-167,J365/167"}) {
     SCOPED_TRACE(text);

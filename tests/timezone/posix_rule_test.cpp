@@ -118,6 +118,16 @@ TEST(PosixRule, TheLastWeekdayOfEachMonth) {
   }
 }
 
+// A change of the next year can fall in this one: 1 January 2024 less 167
+// hours is 25 December 2023, 01:00.
+TEST(PosixRule, AChangeOfTheNextYearInThisOne) {
+  const auto rule = parse_posix_rule("AAA0BBB,J1/-167,J180/0");
+  ASSERT_TRUE(rule);
+  EXPECT_EQ(rule->utc_offset_at(1703465999), 0);
+  EXPECT_EQ(rule->utc_offset_at(1703466000), 3600);
+  EXPECT_EQ(rule->utc_offset_at(1703980800), 3600);  // 31 December 2023
+}
+
 TEST(PosixRule, AnswersAtTheEndsOfTime) {
   for (const char* text : {"EST5EDT,M3.2.0,M11.1.0", "AEST-10AEDT,M10.1.0,M4.1.0/3", "XXX-24YYY-24,J1/-167,J365/167"}) {
     SCOPED_TRACE(text);
@@ -205,28 +215,48 @@ TEST(PosixRule, RulesCutShort) {
 TEST(PosixRule, RejectsMalformedRules) {
   for (const char* text : {
            "",
-           "EST",                            // no offset
-           "ES5",                            // name shorter than three letters
-           "<ES>5",                          // the same in brackets
-           "<EST5",                          // unclosed bracket
-           "<E_T>5",                         // character not allowed in brackets
-           "EST25",                          // hours beyond 24
-           "EST5:60",                        // minutes beyond 59
-           "EST5:5:5:5",                     // too many parts
-           "EST5EDT,M3.2.0",                 // one change date
-           "EST5EDT,M3.2.0,M11.1.0,",        // trailing text
-           "EST5EDT,M13.2.0,M11.1.0",        // month 13
-           "EST5EDT,M0.2.0,M11.1.0",         // month 0
-           "EST5EDT,M3.6.0,M11.1.0",         // week 6
-           "EST5EDT,M3.0.0,M11.1.0",         // week 0
-           "EST5EDT,M3.2.7,M11.1.0",         // weekday 7
-           "EST5EDT,J0,J365",                // Julian day 0
-           "EST5EDT,J366,J365",              // Julian day 366
-           "EST5EDT,366,0",                  // zero-based day 366
-           "EST5EDT,M3.2.0/168,M11.1.0",     // change time beyond 167 hours
-           "EST5EDT,M3.2.0/-168,M11.1.0",    // and below -167
-           "EST5EDT4x",                      // text after the daylight offset
-           "EST5EDT,M3.2.0,M11.1.0/2:00:0x"  // trailing garbage after a time
+           "EST",                             // no offset
+           "ES5",                             // name shorter than three letters
+           "<ES>5",                           // the same in brackets
+           "<EST5",                           // unclosed bracket
+           "<E_T>5",                          // character not allowed in brackets
+           "EST25",                           // hours beyond 24
+           "EST5:60",                         // minutes beyond 59
+           "EST5:5:5:5",                      // too many parts
+           "EST5EDT,M3.2.0",                  // one change date
+           "EST5EDT,M3.2.0,M11.1.0,",         // trailing text
+           "EST5EDT,M13.2.0,M11.1.0",         // month 13
+           "EST5EDT,M0.2.0,M11.1.0",          // month 0
+           "EST5EDT,M3.6.0,M11.1.0",          // week 6
+           "EST5EDT,M3.0.0,M11.1.0",          // week 0
+           "EST5EDT,M3.2.7,M11.1.0",          // weekday 7
+           "EST5EDT,J0,J365",                 // Julian day 0
+           "EST5EDT,J366,J365",               // Julian day 366
+           "EST5EDT,366,0",                   // zero-based day 366
+           "EST5EDT,M3.2.0/168,M11.1.0",      // change time beyond 167 hours
+           "EST5EDT,M3.2.0/-168,M11.1.0",     // and below -167
+           "EST5EDT4x",                       // text after the daylight offset
+           "EST5EDT,M3.2.0,M11.1.0/2:00:0x",  // trailing garbage after a time
+           "5",
+           "-5",  // no name
+           "<5",
+           "<+05",    // a bracket that never closes, before an offset
+           "<!AB>5",  // a character not allowed, first in brackets
+           "EST-",
+           "EST:5",  // no hours
+           "EST5:",
+           "EST5:0:",  // a colon without its number
+           "EST5EDT-",
+           "EST5EDT+,M3.2.0,M11.1.0",  // a daylight offset without hours
+           "EST0005",
+           "EST5:005",
+           "EST5:00:005",  // more digits than a field has
+           "EST5EDT,J0060,J300",
+           "EST5EDT,0060,300",
+           "EST5EDT,M003.2.0,M11.1.0",
+           "EST5EDT,M3.02.0,M11.1.0",
+           "EST5EDT,M3.2.00,M11.1.0",
+           "EST5EDT,M3.2.0/0002,M11.1.0",
        }) {
     EXPECT_FALSE(parse_posix_rule(text)) << text;
   }

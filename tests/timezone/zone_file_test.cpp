@@ -69,6 +69,16 @@ TEST(ZoneFile, AcceptsIndicatorsLeapRecordsAndTrailingVersionOneData) {
   EXPECT_TRUE(parse(extended));
 }
 
+// A version 1 file has no footer: a rule after its block is data a version
+// 1 reader ignores, not the zone's rule.
+TEST(ZoneFile, VersionOneHasNoFooter) {
+  auto file = write_zone_file(eastern_block(), '\0', std::nullopt);
+  for (const char c : std::string("\nEST5EDT,M3.2.0,M11.1.0\n")) file.push_back(static_cast<std::byte>(c));
+  const auto zone = parse(file);
+  ASSERT_TRUE(zone);
+  EXPECT_EQ(zone->utc_offset_at(1909224000), -18000);  // July 2030: still the last transition's EST
+}
+
 TEST(ZoneFile, RejectsInconsistentFiles) {
   struct Case {
     const char* name;
@@ -153,6 +163,12 @@ TEST(ZoneFile, FooterDecidesAfterTheLastTransitionOnlyWhenItParses) {
     EXPECT_EQ(zone->utc_offset_at(january_2030), c.january);
     EXPECT_EQ(zone->utc_offset_at(1500), -14400);  // before the last transition the table rules
   }
+  // The last transition is in force at its own instant; the footer only
+  // after it.
+  const auto other_rule = parse(write_zone_file(eastern_block(), '2', "<+01>-1"));
+  ASSERT_TRUE(other_rule);
+  EXPECT_EQ(other_rule->utc_offset_at(2000), -18000);
+  EXPECT_EQ(other_rule->utc_offset_at(2001), 3600);
   // A footer without its closing newline is unreadable, not fatal.
   auto unterminated = write_zone_file(eastern_block(), '2', std::nullopt);
   for (const char c : std::string("\nEST5EDT,M3.2.0,M11.1.0")) unterminated.push_back(static_cast<std::byte>(c));
@@ -240,6 +256,15 @@ TEST(ZoneFile, TypeBeforeTheFirstTransition) {
     EXPECT_EQ(zone->utc_offset_at(999), c.expected);
     EXPECT_EQ(zone->utc_offset_at(1000), c.types[c.first_entered].utc_offset);
   }
+  // A single transition, into the first type, which is daylight time: the
+  // first standard type is used before it.
+  BlockLayout single;
+  single.types = {{100, 1, 0}, {200, 0, 0}};
+  single.transitions = {{1000, 0}};
+  const auto zone = parse(write_zone_file(single));
+  ASSERT_TRUE(zone);
+  EXPECT_EQ(zone->utc_offset_at(999), 200);
+  EXPECT_EQ(zone->utc_offset_at(1000), 100);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "timezone/zone_selection.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
+#include <span>
 
 #include "timezone/zone_archive.h"
 #include "timezone/zone_file.h"
@@ -21,16 +23,16 @@ class JoinedPath {
   JoinedPath(std::string_view directory, std::string_view name) {
     const std::size_t size = directory.size() + name.size();
     if (size >= PATH_MAX) return;
-    char* out = short_.data();
+    std::span<char> out = short_;
     if (size >= short_.size()) {
       long_.reset(static_cast<char*>(std::malloc(size + 1)));
-      out = long_.get();
-      if (out == nullptr) return;
+      if (long_ == nullptr) return;
+      out = {long_.get(), size + 1};
     }
-    if (!directory.empty()) std::memcpy(out, directory.data(), directory.size());
-    if (!name.empty()) std::memcpy(out + directory.size(), name.data(), name.size());
+    std::copy(directory.begin(), directory.end(), out.begin());
+    std::copy(name.begin(), name.end(), out.begin() + static_cast<std::ptrdiff_t>(directory.size()));
     out[size] = '\0';
-    path_ = out;
+    path_ = out.data();
   }
   JoinedPath(const JoinedPath&) = delete;
   JoinedPath& operator=(const JoinedPath&) = delete;

@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "tests/support/capped_address_space.h"
 #include "tests/support/pipe.h"
 
 namespace varnel::log {
@@ -110,36 +111,21 @@ TEST(Logger, PrefixAndHeaderFieldsShapeTheLine) {
 // below the line, so that the allocation really fails; the message itself is
 // mapped before the cap and never touched.
 TEST(Logger, ALineTooLargeToAllocateFailsAloneAndTheNextIsWritten) {
-#if VARNEL_EMULATED
-  GTEST_SKIP() << "under an emulator the cap would apply to the emulator's own memory";
-#elif defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "a sanitizer's allocator aborts rather than fail under a capped address space";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  GTEST_SKIP() << "a sanitizer's allocator aborts rather than fail under a capped address space";
-#endif
-#endif
   constexpr std::size_t message_size = std::size_t{64} << 20;
+  void* message = mmap(nullptr, message_size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(message, MAP_FAILED);
   test::Pipe pipe;
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    void* message = mmap(nullptr, message_size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    long pages = 0;
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (message == MAP_FAILED || statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) _exit(3);
-    const rlimit cap{static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE)) + (std::size_t{16} << 20), RLIM_INFINITY};
-    if (setrlimit(RLIMIT_AS, &cap) != 0) _exit(4);
+  const auto status = test::run_with_capped_address_space(std::size_t{16} << 20, [&] {
     Logger logger(settings_for(pipe.write_end()));
     const WriteResult too_large = logger.print_line(std::string_view(static_cast<const char*>(message), message_size));
     const WriteResult next = logger.print_line("next");
-    _exit(too_large.error == ENOMEM && next.ok() ? 0 : 1);
-  }
+    return too_large.error == ENOMEM && next.ok() ? 0 : 1;
+  });
+  munmap(message, message_size);
+  if (!status) GTEST_SKIP() << test::cannot_cap_address_space;
   pipe.close_write_end();
   EXPECT_EQ(pipe.read_all(), "2026/12/22 14:05:09 next\n");
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(*status, 0);
 }
 
 TEST(Logger, LongLinesAreWrittenWholeAndTheBufferIsReused) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/capped_address_space.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zone_file_writer.h"
 #include "timezone/zone_file.h"
@@ -82,6 +83,40 @@ TEST_F(ZoneSelection, ValueIsJoinedToEachDirectoryAsText) {
   std::string long_name;
   for (int i = 0; i < 300; ++i) long_name += "./";
   EXPECT_EQ(offset_for(long_name + "abs/Zone"), 200);
+}
+
+// "./" steps and an extra slash ahead of "abs/Zone" that make the first
+// directory's path of it exactly `size` bytes long.
+std::string name_of_joined_size(const std::string& directory, std::size_t size) {
+  std::string name = "abs/Zone";
+  if ((size - directory.size() - name.size()) % 2 != 0) name = "abs//Zone";
+  while (directory.size() + name.size() < size) name = "./" + name;
+  return name;
+}
+
+// Paths around the size kept on the stack, and one beyond it when nothing
+// can be allocated for it: it is passed over, not opened or written outside.
+TEST_F(ZoneSelection, JoinsPathsOfEverySize) {
+  first_.write("abs/Zone", test::write_fixed_zone(100));
+  for (const std::size_t size : {std::size_t{127}, std::size_t{128}, std::size_t{129}, std::size_t{4095}}) {
+    const std::string name = name_of_joined_size(first_.dir(), size);
+    ASSERT_EQ(first_.dir().size() + name.size(), size);
+    EXPECT_EQ(offset_for(name), 100) << size;
+  }
+  const std::string name = name_of_joined_size(first_.dir(), 4096);  // beyond what open() takes
+  EXPECT_EQ(offset_for(name), 0);
+
+  const std::string long_name = name_of_joined_size(first_.dir(), 200);
+  const std::string paths[] = {first_.dir(), second_.dir(), third_.dir()};
+  const std::string_view directories[] = {paths[0], paths[1], paths[2]};
+  const std::string etc = etc_.dir();
+  const ZoneSearch search{directories, etc, "localtime", {}, buffer_};
+  const auto status = test::run_with_capped_address_space(std::size_t{1} << 20, [&] {
+    test::exhaust_heap();
+    return select_zone(long_name, search).zone.utc_offset_at(0) == 0 ? 0 : 1;
+  });
+  if (!status) GTEST_SKIP() << test::cannot_cap_address_space;
+  EXPECT_EQ(*status, 0);
 }
 
 TEST_F(ZoneSelection, FilesThatFitAreReadIntoTheBufferAndLargerOnesStillLoad) {

@@ -1,0 +1,57 @@
+#include "tests/support/capped_address_space.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace varnel::test {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
+}  // namespace
+
+std::optional<int> run_with_capped_address_space(std::size_t headroom, const std::function<int()>& body) {
+  if (VARNEL_EMULATED || sanitized) return std::nullopt;
+  const pid_t child = fork();
+  if (child < 0) return 102;
+  if (child == 0) {
+    long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) _exit(100);
+    const rlimit cap{static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE)) + headroom, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_AS, &cap) != 0) _exit(101);
+    _exit(body());
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return 102;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void exhaust_heap() {
+  // Every size down to the smallest: the allocator keeps freed blocks by
+  // size, and a block of one size is not handed out for another.
+  // The blocks are kept through a volatile pointer, or the compiler, which
+  // sees them unused, would drop the allocations.
+  void* volatile block = nullptr;
+  for (std::size_t size = 4096; size > 0; size -= 8) {
+    do {
+      block = std::malloc(size);
+    } while (block != nullptr);
+  }
+}
+
+}  // namespace varnel::test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -25,6 +27,22 @@ TEST(LocalZone, ChosenOnceForAllThreads) {
   for (int i = 1; i < threads; ++i) {
     EXPECT_EQ(seen[static_cast<std::size_t>(i)], seen[0]);
     EXPECT_EQ(offsets[static_cast<std::size_t>(i)], offsets[0]);
+  }
+}
+
+// The zone is chosen at the first use and kept: a later change of TZ does
+// not move it.
+TEST(LocalZone, KeptAfterTheFirstUse) {
+  constexpr std::int64_t instant = 1'797'948'309;
+  const std::int32_t offset = local_zone().utc_offset_at(instant);
+  const char* before = std::getenv("TZ");
+  const std::string saved = before != nullptr ? before : "";
+  setenv("TZ", offset == 32400 ? "UTC" : "Asia/Tokyo", 1);
+  EXPECT_EQ(local_zone().utc_offset_at(instant), offset);
+  if (before != nullptr) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
   }
 }
 

@@ -6,11 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <filesystem>
+#include <span>
 #include <string_view>
 
+#include "tests/support/capped_address_space.h"
 #include "tests/support/temp_dir.h"
 
 namespace varnel::tz {
@@ -121,6 +124,34 @@ TEST(RegularFile, ReadsOnWhenTheFileIsLargerThanItSays) {
   EXPECT_TRUE(moved->allocated());
   EXPECT_TRUE(text(*moved).starts_with("Name:")) << text(*moved).substr(0, 20);
   EXPECT_NE(text(*moved).find("Pid:"), std::string_view::npos);
+}
+
+// The bound is exact for a file that outgrows the size it reports, in the
+// buffer and on the heap.
+TEST(RegularFile, TheBoundIsExactForAFileLargerThanItSays) {
+  const auto whole = read_regular_file("/proc/self/cmdline", 1 << 20);
+  ASSERT_TRUE(whole);
+  const std::size_t size = whole->bytes().size();
+  ASSERT_GT(size, 16U);
+  std::array<std::byte, 8192> buffer{};
+  for (const std::span<std::byte> room : {std::span<std::byte>(), std::span<std::byte>(buffer)}) {
+    const auto exact = read_regular_file("/proc/self/cmdline", size, room);
+    ASSERT_TRUE(exact) << room.size();
+    EXPECT_TRUE(std::ranges::equal(exact->bytes(), whole->bytes())) << room.size();
+    EXPECT_FALSE(read_regular_file("/proc/self/cmdline", size - 1, room)) << room.size();
+  }
+}
+
+// Outgrowing the buffer with no memory left to move to is a failure, not a
+// write through a null pointer.
+TEST(RegularFile, OutgrowingTheBufferWithNoMemoryLeft) {
+  std::array<std::byte, 16> buffer{};
+  const auto status = test::run_with_capped_address_space(std::size_t{1} << 20, [&] {
+    test::exhaust_heap();
+    return read_regular_file("/proc/self/cmdline", 1 << 20, buffer) ? 1 : 0;
+  });
+  if (!status) GTEST_SKIP() << test::cannot_cap_address_space;
+  EXPECT_EQ(*status, 0);
 }
 
 }  // namespace

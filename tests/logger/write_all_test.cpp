@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "tests/support/pipe.h"
@@ -29,21 +30,42 @@ std::string numbered_bytes(std::size_t size) {
   return bytes;
 }
 
+// Fills the pipe but for `room` bytes of its capacity; returns what it wrote.
+std::string fill_but_for(const test::Pipe& pipe, std::size_t room) {
+  const int capacity = fcntl(pipe.write_end(), F_GETPIPE_SZ);
+  EXPECT_GT(capacity, 4096);
+  const std::string filler(static_cast<std::size_t>(capacity) - room, 'f');
+  EXPECT_EQ(write(pipe.write_end(), filler.data(), filler.size()), static_cast<ssize_t>(filler.size()));
+  return filler;
+}
+
+struct Delivery {
+  int result = -1;
+  std::string received;
+};
+
+// write_all of `line` to a reader that starts late, so that the writer meets
+// a full pipe and waits; then everything the reader got.
+Delivery write_to_late_reader(test::Pipe& pipe, std::string_view line) {
+  Delivery delivery;
+  std::thread reader([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    delivery.received = pipe.read_all();
+  });
+  delivery.result = write_all(pipe.write_end(), line);
+  pipe.close_write_end();
+  reader.join();
+  return delivery;
+}
+
 TEST(WriteAll, ALineLongerThanANonBlockingPipeArrivesWholeAndOnce) {
   test::Pipe pipe;
   make_non_blocking(pipe.write_end());
   const std::string line = numbered_bytes(std::size_t{1} << 20);  // sixteen times a pipe's default capacity
-  std::string received;
-  std::thread reader([&] {
-    // Start late, so that the writer meets a full pipe and waits.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    received = pipe.read_all();
-  });
-  EXPECT_EQ(write_all(pipe.write_end(), line), 0);
-  pipe.close_write_end();
-  reader.join();
-  EXPECT_EQ(received.size(), line.size());
-  EXPECT_TRUE(received == line);
+  const Delivery delivery = write_to_late_reader(pipe, line);
+  EXPECT_EQ(delivery.result, 0);
+  EXPECT_EQ(delivery.received.size(), line.size());
+  EXPECT_TRUE(delivery.received == line);
 }
 
 TEST(WriteAll, AWriteOfOneByteIsProgress) {
@@ -52,21 +74,12 @@ TEST(WriteAll, AWriteOfOneByteIsProgress) {
   // Fill the pipe but for one byte in its last page: the first write of a
   // line longer than the pipe's atomic size, one byte past whole pages, puts
   // that byte there and finds no room for the rest; the next write waits.
-  const int capacity = fcntl(pipe.write_end(), F_GETPIPE_SZ);
-  ASSERT_GT(capacity, 4096);
-  const std::string filler(static_cast<std::size_t>(capacity) - 1, 'f');
-  ASSERT_EQ(write(pipe.write_end(), filler.data(), filler.size()), static_cast<ssize_t>(filler.size()));
+  const std::string filler = fill_but_for(pipe, 1);
   const std::string line = numbered_bytes(8193);
-  std::string received;
-  std::thread reader([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    received = pipe.read_all();
-  });
-  EXPECT_EQ(write_all(pipe.write_end(), line), 0);
-  pipe.close_write_end();
-  reader.join();
-  EXPECT_EQ(received.size(), filler.size() + line.size());
-  EXPECT_TRUE(received == filler + line);
+  const Delivery delivery = write_to_late_reader(pipe, line);
+  EXPECT_EQ(delivery.result, 0);
+  EXPECT_EQ(delivery.received.size(), filler.size() + line.size());
+  EXPECT_TRUE(delivery.received == filler + line);
 }
 
 TEST(WriteAll, AnErrorAfterPartOfTheLineIsReturnedAsThatError) {
@@ -76,10 +89,7 @@ TEST(WriteAll, AnErrorAfterPartOfTheLineIsReturnedAsThatError) {
   // Fill the pipe but for 1000 bytes: the first write of a longer line then
   // takes part of it, the next finds the pipe full and waits, and the reader
   // goes away meanwhile.
-  const int capacity = fcntl(pipe.write_end(), F_GETPIPE_SZ);
-  ASSERT_GT(capacity, 4096);
-  const std::string filler(static_cast<std::size_t>(capacity) - 1000, 'f');
-  ASSERT_EQ(write(pipe.write_end(), filler.data(), filler.size()), static_cast<ssize_t>(filler.size()));
+  fill_but_for(pipe, 1000);
   std::thread reader_goes([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     pipe.close_read_end();

@@ -165,7 +165,8 @@ TEST(ZoneFile, FooterDecidesAfterTheLastTransitionOnlyWhenItParses) {
   }
   // The last transition is in force at its own instant; the footer only
   // after it.
-  const auto other_rule = parse(write_zone_file(eastern_block(), '2', "<+01>-1"));
+  const auto other_rule_file = write_zone_file(eastern_block(), '2', "<+01>-1");
+  const auto other_rule = parse(other_rule_file);
   ASSERT_TRUE(other_rule);
   EXPECT_EQ(other_rule->utc_offset_at(2000), -18000);
   EXPECT_EQ(other_rule->utc_offset_at(2001), 3600);
@@ -261,7 +262,8 @@ TEST(ZoneFile, TypeBeforeTheFirstTransition) {
   BlockLayout single;
   single.types = {{100, 1, 0}, {200, 0, 0}};
   single.transitions = {{1000, 0}};
-  const auto zone = parse(write_zone_file(single));
+  const auto single_file = write_zone_file(single);
+  const auto zone = parse(single_file);
   ASSERT_TRUE(zone);
   EXPECT_EQ(zone->utc_offset_at(999), 200);
   EXPECT_EQ(zone->utc_offset_at(1000), 100);

@@ -363,6 +363,20 @@ TEST(Process, RetriesAWaitInterruptedBySignals) {
   EXPECT_EQ(calls_named(*run, "poll"), 3U);  // two interrupted, then the wait for the reader
 }
 
+// A wait that fails for any reason but a signal ends the line, as any other
+// write failure does: nothing written, exit status 0.
+TEST(Process, GivesUpWhenTheWaitFails) {
+  FullNonBlockingPipe err;
+  err.drain_after(std::chrono::milliseconds(300));
+  const auto run = run_traced("UTC", {"-e", "inject=poll:error=ENOMEM:when=1"}, [&] { dup2(err.write_end(), 2); });
+  const std::string line = err.finish();
+  if (!run) GTEST_SKIP() << not_traced;
+  ASSERT_TRUE(run->result.exited);
+  EXPECT_EQ(run->result.exit_status, 0);
+  EXPECT_EQ(line, "");
+  EXPECT_EQ(calls_named(*run, "poll"), 1U);
+}
+
 TEST(Process, RetriesAZoneFileReadInterruptedBySignals) {
   if (!std::filesystem::exists("/usr/share/zoneinfo/America/New_York")) GTEST_SKIP() << "no zone database";
   Pipe err;

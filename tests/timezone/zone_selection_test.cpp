@@ -94,8 +94,7 @@ std::string name_of_joined_size(const std::string& directory, std::size_t size) 
   return name;
 }
 
-// Paths around the size kept on the stack, and one beyond it when nothing
-// can be allocated for it: it is passed over, not opened or written outside.
+// Paths around the size kept on the stack, up to the longest open() takes.
 TEST_F(ZoneSelection, JoinsPathsOfEverySize) {
   first_.write("abs/Zone", test::write_fixed_zone(100));
   for (const std::size_t size : {std::size_t{127}, std::size_t{128}, std::size_t{129}, std::size_t{4095}}) {
@@ -105,7 +104,12 @@ TEST_F(ZoneSelection, JoinsPathsOfEverySize) {
   }
   const std::string name = name_of_joined_size(first_.dir(), 4096);  // beyond what open() takes
   EXPECT_EQ(offset_for(name), 0);
+}
 
+// A path beyond the stack's size when nothing can be allocated for it is
+// passed over, not opened or written outside.
+TEST_F(ZoneSelection, APathThatCannotBeAllocatedIsPassedOver) {
+  first_.write("abs/Zone", test::write_fixed_zone(100));
   const std::string long_name = name_of_joined_size(first_.dir(), 200);
   const std::string paths[] = {first_.dir(), second_.dir(), third_.dir()};
   const std::string_view directories[] = {paths[0], paths[1], paths[2]};

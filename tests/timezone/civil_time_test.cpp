@@ -48,6 +48,29 @@ TEST(CivilTime, EveryDayFollowsTheCalendarAndConvertsBothWays) {
   }
 }
 
+// Without an offset, UTC: the instant's own second of its own day.
+TEST(CivilTime, SecondsWithoutAnOffsetAreUtc) {
+  struct Case {
+    std::int64_t seconds;
+    CivilTime expected;
+  };
+  const Case cases[] = {
+      {951'782'399, {{2000, 2, 28}, 23, 59, 59}},
+      {951'782'400, {{2000, 2, 29}, 0, 0, 0}},
+      {-1, {{1969, 12, 31}, 23, 59, 59}},
+      {0, {{1970, 1, 1}, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    const CivilTime t = civil_from_seconds(c.seconds);
+    EXPECT_EQ(t.date.year, c.expected.date.year) << c.seconds;
+    EXPECT_EQ(t.date.month, c.expected.date.month) << c.seconds;
+    EXPECT_EQ(t.date.day, c.expected.date.day) << c.seconds;
+    EXPECT_EQ(t.hour * 3600 + t.minute * 60 + t.second,
+              c.expected.hour * 3600 + c.expected.minute * 60 + c.expected.second)
+        << c.seconds;
+  }
+}
+
 TEST(CivilTime, MonthLengthsAndLeapYears) {
   const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   for (int month = 1; month <= 12; ++month) {

@@ -324,57 +324,55 @@ std::size_t calls_named(const test::TracedRun& run, std::string_view name) {
       run.calls.begin(), run.calls.end(), [&](const std::string& call) { return test::call_name(call) == name; }));
 }
 
-TEST(Process, RetriesAWriteInterruptedBySignals) {
-  Pipe err;
-  const auto run = run_traced("UTC", {"-e", "inject=write:error=EINTR:when=1..3"}, [&] { dup2(err.write_end(), 2); });
-  if (!run) GTEST_SKIP() << not_traced;
-  err.close_write_end();
-  ASSERT_TRUE(run->result.exited);
-  EXPECT_EQ(run->result.exit_status, 0);
-  const std::string line = err.read_all();
-  EXPECT_EQ(line.size(), 32U);
-  EXPECT_TRUE(line.ends_with(" Hello World\n")) << line;
-  EXPECT_EQ(calls_named(*run, "write"), 4U);  // three interrupted, then the line
-}
-
-// A write that takes nothing and reports no error would be retried forever:
-// the line is given up after it, with the exit status still 0.
-TEST(Process, GivesUpAfterAWriteThatTakesNothing) {
-  Pipe err;
-  const auto run = run_traced("UTC", {"-e", "inject=write:retval=0:when=1..5"}, [&] { dup2(err.write_end(), 2); });
-  if (!run) GTEST_SKIP() << not_traced;
-  err.close_write_end();
-  ASSERT_TRUE(run->result.exited);
-  EXPECT_EQ(run->result.exit_status, 0);
-  EXPECT_EQ(err.read_all(), "");
-  EXPECT_EQ(calls_named(*run, "write"), 1U);
-}
-
-TEST(Process, RetriesAWaitInterruptedBySignals) {
-  FullNonBlockingPipe err;
-  err.drain_after(std::chrono::milliseconds(500));
-  const auto run = run_traced("UTC", {"-e", "inject=poll:error=EINTR:when=1..2"}, [&] { dup2(err.write_end(), 2); });
-  const std::string line = err.finish();
-  if (!run) GTEST_SKIP() << not_traced;
-  ASSERT_TRUE(run->result.exited);
-  EXPECT_EQ(run->result.exit_status, 0);
-  EXPECT_EQ(line.size(), 32U);
-  EXPECT_TRUE(line.ends_with(" Hello World\n")) << line;
-  EXPECT_EQ(calls_named(*run, "poll"), 3U);  // two interrupted, then the wait for the reader
-}
-
-// A wait that fails for any reason but a signal ends the line, as any other
-// write failure does: nothing written, exit status 0.
-TEST(Process, GivesUpWhenTheWaitFails) {
-  FullNonBlockingPipe err;
-  err.drain_after(std::chrono::milliseconds(300));
-  const auto run = run_traced("UTC", {"-e", "inject=poll:error=ENOMEM:when=1"}, [&] { dup2(err.write_end(), 2); });
-  const std::string line = err.finish();
-  if (!run) GTEST_SKIP() << not_traced;
-  ASSERT_TRUE(run->result.exited);
-  EXPECT_EQ(run->result.exit_status, 0);
-  EXPECT_EQ(line, "");
-  EXPECT_EQ(calls_named(*run, "poll"), 1U);
+// The write loop under faults injected into its write and its wait. A
+// plain pipe takes the line at once; a full non-blocking one makes it wait
+// until a reader drains the pipe, from 500 ms on.
+TEST(Process, WriteLoopUnderInjectedFaults) {
+  struct Case {
+    const char* injection;
+    bool full_pipe;
+    bool line_written;
+    const char* call;
+    std::size_t calls;
+  };
+  const Case cases[] = {
+      // Three writes interrupted, then the line.
+      {"inject=write:error=EINTR:when=1..3", false, true, "write", 4},
+      // A write that takes nothing and reports no error would be retried
+      // forever: the line is given up after it, with the exit status still 0.
+      {"inject=write:retval=0:when=1..5", false, false, "write", 1},
+      // Two waits interrupted, then the wait for the reader.
+      {"inject=poll:error=EINTR:when=1..2", true, true, "poll", 3},
+      // A wait that fails for any reason but a signal ends the line, as any
+      // other write failure does.
+      {"inject=poll:error=ENOMEM:when=1", true, false, "poll", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.injection);
+    std::optional<test::TracedRun> run;
+    std::string line;
+    if (c.full_pipe) {
+      FullNonBlockingPipe err;
+      err.drain_after(std::chrono::milliseconds(500));
+      run = run_traced("UTC", {"-e", c.injection}, [&] { dup2(err.write_end(), 2); });
+      line = err.finish();
+    } else {
+      Pipe err;
+      run = run_traced("UTC", {"-e", c.injection}, [&] { dup2(err.write_end(), 2); });
+      err.close_write_end();
+      line = err.read_all();
+    }
+    if (!run) GTEST_SKIP() << not_traced;
+    ASSERT_TRUE(run->result.exited);
+    EXPECT_EQ(run->result.exit_status, 0);
+    if (c.line_written) {
+      EXPECT_EQ(line.size(), 32U);
+      EXPECT_TRUE(line.ends_with(" Hello World\n")) << line;
+    } else {
+      EXPECT_EQ(line, "");
+    }
+    EXPECT_EQ(calls_named(*run, c.call), c.calls);
+  }
 }
 
 TEST(Process, RetriesAZoneFileReadInterruptedBySignals) {

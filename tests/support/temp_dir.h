@@ -23,6 +23,9 @@ class TempDir {
 
   // Writes `bytes` to `relative`, creating directories on the way.
   std::filesystem::path write(std::string_view relative, std::span<const std::byte> bytes) const;
+  std::filesystem::path write(std::string_view relative, std::string_view text) const {
+    return write(relative, std::as_bytes(std::span(text)));
+  }
 
  private:
   std::filesystem::path path_;

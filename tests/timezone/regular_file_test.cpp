@@ -26,8 +26,8 @@ std::string_view text(const FileBytes& file) {
 TEST(RegularFile, ReadsWholeFilesUpToTheBound) {
   const test::TempDir dir;
   const std::string_view content = "0123456789";
-  const auto path = dir.write("ten", std::as_bytes(std::span(content)));
-  const auto empty = dir.write("empty", {});
+  const auto path = dir.write("ten", content);
+  const auto empty = dir.write("empty", "");
 
   const auto read = read_regular_file(path.c_str(), 10);
   ASSERT_TRUE(read);
@@ -40,7 +40,7 @@ TEST(RegularFile, ReadsWholeFilesUpToTheBound) {
 TEST(RegularFile, ReadsIntoTheBufferWhatFitsAndAllocatesForTheRest) {
   const test::TempDir dir;
   const std::string_view content = "0123456789";
-  const auto path = dir.write("ten", std::as_bytes(std::span(content)));
+  const auto path = dir.write("ten", content);
   // The room needed is the size plus one byte, which shows the file ended.
   std::array<std::byte, 11> fits{};
   std::array<std::byte, 10> too_small{};
@@ -64,7 +64,7 @@ TEST(RegularFile, ReadsIntoTheBufferWhatFitsAndAllocatesForTheRest) {
 TEST(RegularFile, ReadsAFileOpenedAsDescriptorZero) {
   const test::TempDir dir;
   const std::string_view content = "0123456789";
-  const auto path = dir.write("ten", std::as_bytes(std::span(content)));
+  const auto path = dir.write("ten", content);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -82,7 +82,7 @@ TEST(RegularFile, ReadsAFileOpenedAsDescriptorZero) {
 TEST(RegularFile, LeavesNoDescriptorOpen) {
   const test::TempDir dir;
   const std::string_view content = "0123456789";
-  const auto path = dir.write("ten", std::as_bytes(std::span(content)));
+  const auto path = dir.write("ten", content);
   ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
   const auto open_descriptors = [] {
     const auto entries = std::filesystem::directory_iterator("/proc/self/fd");

@@ -27,17 +27,18 @@ std::vector<std::byte> unloadable_zone() {
 // that fit are read into a small buffer, larger ones onto the heap.
 class ZoneSelection : public testing::Test {
  protected:
-  SelectedZone select(std::optional<std::string_view> tz) {
-    const std::string paths[] = {first_.dir(), second_.dir(), third_.dir()};
-    const std::string_view directories[] = {paths[0], paths[1], paths[2]};
-    const std::string etc = etc_.dir();
-    const ZoneSearch search{directories, etc, "localtime", {}, buffer_};
-    return select_zone(tz, search);
-  }
+  // The search over the fixture's directories; it views the fixture.
+  ZoneSearch search() { return {directories_, etc_path_, "localtime", {}, buffer_}; }
+  SelectedZone select(std::optional<std::string_view> tz) { return select_zone(tz, search()); }
   std::int32_t offset_for(std::optional<std::string_view> tz) { return select(tz).zone.utc_offset_at(0); }
 
   TempDir first_, second_, third_, etc_;
   std::array<std::byte, 4096> buffer_{};
+
+ private:
+  const std::string paths_[3] = {first_.dir(), second_.dir(), third_.dir()};
+  const std::string_view directories_[3] = {paths_[0], paths_[1], paths_[2]};
+  const std::string etc_path_ = etc_.dir();
 };
 
 TEST_F(ZoneSelection, FirstDirectoryThatLoadsWins) {
@@ -111,10 +112,7 @@ TEST_F(ZoneSelection, JoinsPathsOfEverySize) {
 TEST_F(ZoneSelection, APathThatCannotBeAllocatedIsPassedOver) {
   first_.write("abs/Zone", test::write_fixed_zone(100));
   const std::string long_name = name_of_joined_size(first_.dir(), 200);
-  const std::string paths[] = {first_.dir(), second_.dir(), third_.dir()};
-  const std::string_view directories[] = {paths[0], paths[1], paths[2]};
-  const std::string etc = etc_.dir();
-  const ZoneSearch search{directories, etc, "localtime", {}, buffer_};
+  const ZoneSearch search = this->search();  // built before the heap runs out
   const auto status = test::run_with_capped_address_space(std::size_t{1} << 20, [&] {
     test::exhaust_heap();
     return select_zone(long_name, search).zone.utc_offset_at(0) == 0 ? 0 : 1;

@@ -19,11 +19,6 @@ namespace {
 
 using test::TempDir;
 
-std::vector<std::byte> as_bytes(std::string_view text) {
-  const auto bytes = std::as_bytes(std::span(text));
-  return {bytes.begin(), bytes.end()};
-}
-
 struct Packed {
   int exit_status = -1;
   std::optional<std::vector<std::byte>> archive;  // when written
@@ -58,8 +53,8 @@ TEST(PackZoneArchive, PacksTheDatabasesZoneFilesByTheirNamesAndItsVersion) {
   database.write("UTC", utc);
   database.write("posix/Europe/Paris", paris);
   database.write("right/UTC", utc);
-  database.write("zone.tab", as_bytes("FR\t+4852+00220\tEurope/Paris\n"));
-  database.write("tzdata.zi", as_bytes("# some other comment\n# version 2099z\nZ Europe/Paris 0:9:21 - LMT 1891\n"));
+  database.write("zone.tab", "FR\t+4852+00220\tEurope/Paris\n");
+  database.write("tzdata.zi", "# some other comment\n# version 2099z\nZ Europe/Paris 0:9:21 - LMT 1891\n");
   std::filesystem::create_symlink("Paris", database.path() / "Europe/Brussels");
   std::filesystem::create_symlink(elsewhere.write("host_zone", test::write_fixed_zone(-18000)),
                                   database.path() / "localtime");
@@ -83,7 +78,7 @@ TEST(PackZoneArchive, PacksTheDatabasesZoneFilesByTheirNamesAndItsVersion) {
 TEST(PackZoneArchive, ADatabaseWithoutVersionLineIsUnknown) {
   const TempDir database;
   database.write("UTC", test::write_fixed_zone(0));
-  database.write("tzdata.zi", as_bytes("# version \n"));
+  database.write("tzdata.zi", "# version \n");
   const auto packed = pack(database.path());
   EXPECT_EQ(packed.exit_status, 0);
   EXPECT_EQ(packed.summary, "version=unknown\nnames=1\n");
@@ -91,7 +86,7 @@ TEST(PackZoneArchive, ADatabaseWithoutVersionLineIsUnknown) {
 
 TEST(PackZoneArchive, ADatabaseWithNoZoneFileFailsAndWritesNothing) {
   const TempDir empty, no_zones;
-  no_zones.write("zone.tab", as_bytes("FR\t+4852+00220\tEurope/Paris\n"));
+  no_zones.write("zone.tab", "FR\t+4852+00220\tEurope/Paris\n");
   no_zones.write("posix/UTC", test::write_fixed_zone(0));
   for (const auto& root : {empty.path(), no_zones.path(), empty.path() / "missing"}) {
     const auto packed = pack(root);

@@ -8,24 +8,9 @@
 #include <cstdlib>
 
 namespace varnel::test {
-namespace {
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-#else
-constexpr bool sanitized = false;
-#endif
-
-}  // namespace
 
 std::optional<int> run_with_capped_address_space(std::size_t headroom, const std::function<int()>& body) {
-  if (VARNEL_EMULATED || sanitized) return std::nullopt;
+  if (VARNEL_EMULATED || VARNEL_SANITIZED) return std::nullopt;
   const pid_t child = fork();
   if (child < 0) return 102;
   if (child == 0) {

@@ -13,12 +13,14 @@
 #include <memory>
 #include <string>
 
+#include "files/regular_file.h"
+#include "localzone/local_zone.h"
 #include "logger/header.h"
 #include "logger/logger.h"
+#include "tests/support/sample_instants.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zone_file_writer.h"
 #include "timezone/civil_time.h"
-#include "timezone/regular_file.h"
 #include "timezone/zone_file.h"
 
 namespace varnel {
@@ -30,9 +32,8 @@ constexpr const char* new_york = "/usr/share/zoneinfo/America/New_York";
 const std::string& big_zone_path() {
   static const test::TempDir dir;
   static const std::string path = [] {
-    test::BlockLayout block;
-    block.types = {{-18000, 0, 0}, {-14400, 1, 4}};
-    block.names = std::string("EST\0EDT\0", 8);
+    test::BlockLayout block = test::eastern_block();
+    block.transitions.clear();
     const std::size_t overhead = test::write_zone_file(block, '2', std::string()).size();
     const std::size_t transitions = (tz::max_zone_file_size - overhead) / 9;
     for (std::size_t i = 0; i < transitions; ++i) {
@@ -58,7 +59,7 @@ void plain_read(benchmark::State& state, const char* path) {
 
 void load_zone(benchmark::State& state, const char* path) {
   for (auto _ : state) {
-    const auto bytes = tz::read_regular_file(path, tz::max_zone_file_size);
+    const auto bytes = files::read_regular_file(path, tz::max_zone_file_size);
     auto zone = tz::parse_zone_file(bytes->bytes());
     benchmark::DoNotOptimize(zone);
   }
@@ -75,13 +76,13 @@ BENCHMARK(BM_Load10MiB)->Unit(benchmark::kMicrosecond);
 
 // Checking a file's bytes already in memory, without the reading.
 void BM_Parse10MiB(benchmark::State& state) {
-  const auto bytes = tz::read_regular_file(big_zone_path().c_str(), tz::max_zone_file_size);
+  const auto bytes = files::read_regular_file(big_zone_path().c_str(), tz::max_zone_file_size);
   for (auto _ : state) benchmark::DoNotOptimize(tz::parse_zone_file(bytes->bytes()));
 }
 BENCHMARK(BM_Parse10MiB)->Unit(benchmark::kMicrosecond);
 
 void lookup(benchmark::State& state, std::int64_t instant) {
-  const auto bytes = tz::read_regular_file(new_york, tz::max_zone_file_size);
+  const auto bytes = files::read_regular_file(new_york, tz::max_zone_file_size);
   const auto zone = tz::parse_zone_file(bytes->bytes());
   for (auto _ : state) benchmark::DoNotOptimize(zone->utc_offset_at(instant));
 }
@@ -92,7 +93,7 @@ BENCHMARK(BM_LookupAfterLast);
 
 void BM_AssembleLine(benchmark::State& state) {
   log::LineBuffer line;
-  std::int64_t now = 1797948309;
+  std::int64_t now = test::sample_instant;
   for (auto _ : state) {
     line.clear();
     log::append_header(line, tz::civil_from_seconds(++now, -18000), {});
@@ -106,11 +107,7 @@ BENCHMARK(BM_AssembleLine);
 
 void BM_LogToDevNull(benchmark::State& state) {
   static const int dev_null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  static log::Logger logger([] {
-    log::LoggerSettings settings;
-    settings.fd = dev_null;
-    return settings;
-  }());
+  static log::Logger logger({.fd = dev_null}, {&log::realtime_clock, &tz::local_zone});
   for (auto _ : state) benchmark::DoNotOptimize(logger.print_line("Hello World"));
 }
 BENCHMARK(BM_LogToDevNull)->Threads(1)->Threads(8)->UseRealTime();

@@ -2,30 +2,43 @@
 # clang++) with libc++'s headers over musl's C library, linked static-pie
 # against musl's libc.a and nothing else. musl starts a static program in a
 # few thousand instructions and nine system calls, where the system's C
-# library takes tens of thousands; no C++ runtime library is linked at all, so
-# the program's code may use only what libc++ provides in its headers.
+# library takes tens of thousands.
+#
+# Rules for shipped code. No C++ runtime library is linked at all, so the
+# program's own code (every library that varnel links) may use only what
+# libc++ provides in its headers:
+#   - no operator new or delete: no std::string, std::vector, std::function
+#     or anything else that allocates through them (malloc is musl's);
+#   - no exceptions (the code is built with -fno-exceptions) and no RTTI use;
+#   - no function-local static that needs a guard: constant-initialise
+#     (constinit) instead;
+#   - nothing whose code lives in libc++'s compiled library: integer
+#     to_chars, std::mutex, iostreams, locales, std::thread.
+# The build enforces them: a probe linked exactly like varnel takes in every
+# object of the shipped libraries whole and instantiates their headers'
+# templates (cmake/shipped_code_probe.cpp), so an undefined symbol anywhere
+# fails the build.
 #
 # Everything comes from Debian's packages: musl-dev (headers, start files,
-# libc.a) and libc++-14-dev (headers; its compiled library is built for the
-# system's C library and is never linked).
+# libc.a) and libc++'s headers (cmake/libcxx.cmake).
 #
-# Defines the interface target varnel_musl_runtime for the program's objects
-# and its executable.
+# Defines the interface targets varnel_musl_compile, for every shipped
+# object, and varnel_musl_link, for the link of a shipped program.
+
+include(${CMAKE_CURRENT_LIST_DIR}/libcxx.cmake)
 
 set(musl_triple ${CMAKE_SYSTEM_PROCESSOR}-linux-musl)
 find_path(VARNEL_MUSL_INCLUDE_DIR stdlib.h PATHS /usr/include/${musl_triple} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
   DOC "musl's C headers")
 find_path(VARNEL_MUSL_LIBRARY_DIR rcrt1.o PATHS /usr/lib/${musl_triple} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
   DOC "musl's start files and libc.a")
-find_path(VARNEL_LIBCXX_INCLUDE_DIR __config_site PATHS /usr/lib/llvm-14/include/c++/v1 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
-  DOC "libc++ 14's headers")
 if(NOT VARNEL_MUSL_INCLUDE_DIR OR NOT VARNEL_MUSL_LIBRARY_DIR OR NOT VARNEL_LIBCXX_INCLUDE_DIR)
-  set(install "apt-get install musl-dev libc++-14-dev")
+  set(install "apt-get install musl-dev ${VARNEL_LIBCXX_PACKAGE}")
   if(CMAKE_CROSSCOMPILING)
     # musl for another architecture: Debian's package of it, through multiarch.
     set(architecture ${CMAKE_SYSTEM_PROCESSOR})
     string(REPLACE aarch64 arm64 architecture ${architecture})
-    set(install "dpkg --add-architecture ${architecture} && apt-get update && apt-get install musl-dev:${architecture} libc++-14-dev")
+    set(install "dpkg --add-architecture ${architecture} && apt-get update && apt-get install musl-dev:${architecture} ${VARNEL_LIBCXX_PACKAGE}")
   endif()
   message(FATAL_ERROR
     "varnel links against musl with libc++'s headers, and this machine lacks them for ${musl_triple}.\n"
@@ -40,8 +53,8 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name
   OUTPUT_VARIABLE compiler_support_library OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 
-add_library(varnel_musl_runtime INTERFACE)
-target_compile_options(varnel_musl_runtime INTERFACE
+add_library(varnel_musl_compile INTERFACE)
+target_compile_options(varnel_musl_compile INTERFACE
   # Only these headers, in the order a C++ compiler searches its own: libc++
   # first (it wraps the C headers), then the compiler's, then musl's.
   # (SHELL: keeps each pair whole where CMake would merge repeated words.)
@@ -49,14 +62,10 @@ target_compile_options(varnel_musl_runtime INTERFACE
   "SHELL:-isystem ${VARNEL_LIBCXX_INCLUDE_DIR}"
   "SHELL:-isystem ${compiler_include_dir}"
   "SHELL:-isystem ${VARNEL_MUSL_INCLUDE_DIR}")
-target_compile_definitions(varnel_musl_runtime INTERFACE
-  # What a libc++ configured for musl records: which C functions exist.
-  _LIBCPP_HAS_MUSL_LIBC
-  # libc++'s checked mode: span, string_view, array and optional check their
-  # bounds and abort on a violation. musl has no _FORTIFY_SOURCE; this is what
-  # stands in for it. The handler lives in runtime/.
-  _LIBCPP_DEBUG=0)
-target_link_options(varnel_musl_runtime INTERFACE
+target_compile_definitions(varnel_musl_compile INTERFACE ${VARNEL_LIBCXX_DEFINITIONS})
+
+add_library(varnel_musl_link INTERFACE)
+target_link_options(varnel_musl_link INTERFACE
   # No start files or libraries of the compiler's choosing (they are the
   # system C library's): exactly musl's, listed here.
   -nostdlib
@@ -67,7 +76,7 @@ target_link_options(varnel_musl_runtime INTERFACE
   ${VARNEL_MUSL_LIBRARY_DIR}/crti.o)
 # After the program's objects and libraries: the C library, the compiler's
 # support routines, and the end of the .init and .fini sections.
-target_link_libraries(varnel_musl_runtime INTERFACE
+target_link_libraries(varnel_musl_link INTERFACE
   ${VARNEL_MUSL_LIBRARY_DIR}/libc.a
   ${compiler_support_library}
   ${VARNEL_MUSL_LIBRARY_DIR}/crtn.o)

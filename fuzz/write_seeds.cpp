@@ -22,9 +22,7 @@ void write(const std::string& path, const void* data, std::size_t size) {
 int main(int argc, char** argv) {
   if (argc != 3) return 2;
   using varnel::test::BlockLayout;
-  BlockLayout eastern;
-  eastern.types = {{-18000, 0, 0}, {-14400, 1, 4}};
-  eastern.names = std::string("EST\0EDT\0", 8);
+  BlockLayout eastern = varnel::test::eastern_block();
   eastern.transitions = {{-1000, 1}, {1000, 0}, {2000, 1}, {3000, 0}};
   eastern.standard_indicators = 2;
   eastern.ut_indicators = 2;

@@ -7,11 +7,6 @@
 #include "logger/write_all.h"
 
 namespace varnel::log {
-namespace {
-
-constinit Logger standard_logger_instance{LoggerSettings{}};
-
-}  // namespace
 
 timespec realtime_clock() {
   timespec now{};
@@ -19,18 +14,16 @@ timespec realtime_clock() {
   return now;
 }
 
-Logger& standard_logger() { return standard_logger_instance; }
-
 WriteResult Logger::print_operands(std::span<const Operand> operands) {
   // tv_sec holds the whole seconds towards negative infinity, tv_nsec the
   // fraction, which the stamp drops.
-  const std::int64_t now = settings_.clock().tv_sec;
+  const std::int64_t now = time_.clock().tv_sec;
   WriteResult result;
   {
     const std::lock_guard lock(mutex_);
     line_.append(settings_.prefix);  // the buffer is empty: every line clears it when done
     if (settings_.header.local_date || settings_.header.local_time) {
-      const std::int32_t offset = settings_.zone().utc_offset_at(now);
+      const std::int32_t offset = time_.zone().utc_offset_at(now);
       append_header(line_, tz::civil_from_seconds(now, offset), settings_.header);
     }
     const std::size_t message_start = line_.size();

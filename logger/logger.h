@@ -9,8 +9,9 @@
 // waits keeps the time of its own call; the lock covers assembling and
 // writing, so lines from several threads never interleave.
 //
-// The process-wide logger writes to standard error with an empty prefix and
-// needs no start-up code: it is constant-initialised.
+// A logger can be constant-initialised, so a process-wide one needs no
+// start-up code. Where its time comes from is the caller's choice: the
+// clock, and the zone that makes the stamp local.
 #pragma once
 
 #include <array>
@@ -23,7 +24,6 @@
 #include "logger/line_buffer.h"
 #include "logger/operand.h"
 #include "sync/mutex.h"
-#include "timezone/local_zone.h"
 #include "timezone/zone.h"
 
 namespace varnel::log {
@@ -45,16 +45,23 @@ timespec realtime_clock();
 
 struct LoggerSettings {
   int fd = 2;
-  std::string_view prefix;
-  HeaderFields header;
+  std::string_view prefix{};
+  HeaderFields header{};
   OnBrokenPipe on_broken_pipe = OnBrokenPipe::end_process;
-  timespec (*clock)() = &realtime_clock;
-  const tz::Zone& (*zone)() = &tz::local_zone;
+};
+
+// Where a stamp's time comes from, given by the logger's owner: a program
+// passes the real-time clock and its local zone, a test fixed ones. The
+// zone is asked for only when a line is stamped, so it may be chosen on
+// first use.
+struct TimeSource {
+  timespec (*clock)();
+  const tz::Zone& (*zone)();
 };
 
 class Logger {
  public:
-  explicit constexpr Logger(const LoggerSettings& settings) : settings_(settings) {}
+  constexpr Logger(const LoggerSettings& settings, TimeSource time) : settings_(settings), time_(time) {}
   Logger(const Logger&) = delete;
   Logger& operator=(const Logger&) = delete;
   ~Logger() = default;
@@ -69,16 +76,9 @@ class Logger {
 
  private:
   LoggerSettings settings_;
+  TimeSource time_;
   Mutex mutex_;
   LineBuffer line_;  // used only under mutex_, and left empty between lines
 };
-
-// The process-wide logger: standard error, empty prefix, local date and time.
-Logger& standard_logger();
-
-template <typename... Operands>
-WriteResult print_line(const Operands&... operands) {
-  return standard_logger().print_line(operands...);
-}
 
 }  // namespace varnel::log

@@ -1,14 +1,19 @@
-// One operand of a logged line: text, written unchanged, or an integer,
-// written in decimal.
+// One operand of a logged line: text, written unchanged, or an integer of up
+// to 64 bits, written in decimal.
 //
 //   print_line("retries", 3, "of", 5)  ->  "retries 3 of 5"
+//
+// A bool or a char would print as a number, which no caller means: such an
+// operand does not compile.
 #pragma once
 
 #include <array>
-#include <charconv>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+
+#include "logger/decimal.h"
 
 namespace varnel::log {
 
@@ -19,10 +24,9 @@ class Operand {
       : text_(text) {}  // NOLINT(google-explicit-constructor): operands convert implicitly
 
   template <std::integral Integer>
-  requires(!std::same_as<Integer, bool> && !std::same_as<Integer, char>)
+  requires(!std::same_as<Integer, bool> && !std::same_as<Integer, char> && sizeof(Integer) <= sizeof(std::uint64_t))
       Operand(Integer value) {  // NOLINT(google-explicit-constructor): operands convert implicitly
-    const auto end = std::to_chars(digits_.data(), digits_.data() + digits_.size(), value).ptr;
-    text_ = {digits_.data(), static_cast<std::size_t>(end - digits_.data())};
+    text_ = {digits_.data(), static_cast<std::size_t>(put_decimal(digits_.data(), value) - digits_.data())};
   }
 
   Operand(const Operand&) = delete;
@@ -33,7 +37,7 @@ class Operand {
 
  private:
   std::string_view text_;
-  std::array<char, 20> digits_{};  // room for any 64-bit integer with its sign
+  std::array<char, max_decimal_size> digits_{};
 };
 
 }  // namespace varnel::log

@@ -20,24 +20,22 @@
 
 #include "tests/support/capped_address_space.h"
 #include "tests/support/pipe.h"
+#include "tests/support/sample_instants.h"
 
 namespace varnel::log {
 namespace {
 
 // 2026-12-22 14:05:09.999999999 UTC: the fraction must be dropped.
-timespec fixed_clock() { return {1797948309, 999'999'999}; }
-const tz::Zone& utc() {
-  static const tz::Zone zone;
-  return zone;
-}
+timespec fixed_clock() { return {test::sample_instant, 999'999'999}; }
+constinit const tz::Zone utc_zone;
+const tz::Zone& utc() { return utc_zone; }
+constexpr TimeSource fixed_time{&fixed_clock, &utc};
 
 LoggerSettings settings_for(int fd, std::string_view prefix = {}) {
   LoggerSettings settings;
   settings.fd = fd;
   settings.prefix = prefix;
   settings.on_broken_pipe = OnBrokenPipe::report;
-  settings.clock = &fixed_clock;
-  settings.zone = &utc;
   return settings;
 }
 
@@ -69,7 +67,7 @@ TEST(Logger, JoinsOperandsWithSpacesAndEndsWithOneNewline) {
   };
   for (const auto& c : cases) {
     test::Pipe pipe;
-    Logger logger(settings_for(pipe.write_end()));
+    Logger logger(settings_for(pipe.write_end()), fixed_time);
     EXPECT_TRUE(c.print(logger).ok());
     pipe.close_write_end();
     EXPECT_EQ(pipe.read_all(), stamp + c.message);
@@ -99,7 +97,7 @@ TEST(Logger, PrefixAndHeaderFieldsShapeTheLine) {
     test::Pipe pipe;
     auto settings = settings_for(pipe.write_end(), c.prefix);
     settings.header = c.header;
-    Logger logger(settings);
+    Logger logger(settings, fixed_time);
     EXPECT_TRUE(logger.print_line(c.message).ok());
     pipe.close_write_end();
     EXPECT_EQ(pipe.read_all(), c.expected);
@@ -116,7 +114,7 @@ TEST(Logger, ALineTooLargeToAllocateFailsAloneAndTheNextIsWritten) {
   ASSERT_NE(message, MAP_FAILED);
   test::Pipe pipe;
   const auto status = test::run_with_capped_address_space(std::size_t{16} << 20, [&] {
-    Logger logger(settings_for(pipe.write_end()));
+    Logger logger(settings_for(pipe.write_end()), fixed_time);
     const WriteResult too_large = logger.print_line(std::string_view(static_cast<const char*>(message), message_size));
     const WriteResult next = logger.print_line("next");
     return too_large.error == ENOMEM && next.ok() ? 0 : 1;
@@ -130,7 +128,7 @@ TEST(Logger, ALineTooLargeToAllocateFailsAloneAndTheNextIsWritten) {
 
 TEST(Logger, LongLinesAreWrittenWholeAndTheBufferIsReused) {
   test::Pipe pipe;
-  Logger logger(settings_for(pipe.write_end()));
+  Logger logger(settings_for(pipe.write_end()), fixed_time);
   const std::string long_text(LineBuffer::inline_capacity * 5 + 3, 'x');
   std::string expected;
   for (const std::string& text : {long_text, std::string("short"), long_text}) {
@@ -142,11 +140,11 @@ TEST(Logger, LongLinesAreWrittenWholeAndTheBufferIsReused) {
 }
 
 TEST(Logger, ReportsWriteErrors) {
-  Logger closed(settings_for(-1));
+  Logger closed(settings_for(-1), fixed_time);
   EXPECT_EQ(closed.print_line("x").error, EBADF);
   test::Pipe pipe;
   pipe.close_read_end();
-  Logger broken(settings_for(pipe.write_end()));
+  Logger broken(settings_for(pipe.write_end()), fixed_time);
   // SIGPIPE is ignored by the test process so that the error is returned.
   const auto previous = signal(SIGPIPE, SIG_IGN);
   EXPECT_EQ(broken.print_line("x").error, EPIPE);
@@ -159,9 +157,7 @@ TEST(Logger, LinesFromManyThreadsNeverInterleave) {
   constexpr int threads = 8;
   constexpr int lines_per_thread = 2000;
   test::Pipe pipe;
-  auto settings = settings_for(pipe.write_end());
-  settings.clock = &realtime_clock;
-  Logger logger(settings);
+  Logger logger(settings_for(pipe.write_end()), {&realtime_clock, &utc});
 
   std::string received;
   std::thread reader([&] { received = pipe.read_all(); });

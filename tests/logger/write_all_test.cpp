@@ -4,7 +4,6 @@
 // injected at process level, in the tests of the built program.)
 #include "logger/write_all.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,23 +19,12 @@
 namespace varnel::log {
 namespace {
 
-void make_non_blocking(int fd) { ASSERT_EQ(fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK), 0); }
-
 // Bytes that differ from their neighbours, so that a repeated or lost piece
 // shows in a comparison.
 std::string numbered_bytes(std::size_t size) {
   std::string bytes(size, '\0');
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i % 23);
   return bytes;
-}
-
-// Fills the pipe but for `room` bytes of its capacity; returns what it wrote.
-std::string fill_but_for(const test::Pipe& pipe, std::size_t room) {
-  const int capacity = fcntl(pipe.write_end(), F_GETPIPE_SZ);
-  EXPECT_GT(capacity, 4096);
-  const std::string filler(static_cast<std::size_t>(capacity) - room, 'f');
-  EXPECT_EQ(write(pipe.write_end(), filler.data(), filler.size()), static_cast<ssize_t>(filler.size()));
-  return filler;
 }
 
 struct Delivery {
@@ -47,20 +35,16 @@ struct Delivery {
 // write_all of `line` to a reader that starts late, so that the writer meets
 // a full pipe and waits; then everything the reader got.
 Delivery write_to_late_reader(test::Pipe& pipe, std::string_view line) {
+  test::LateReader reader(pipe, std::chrono::milliseconds(50));
   Delivery delivery;
-  std::thread reader([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    delivery.received = pipe.read_all();
-  });
   delivery.result = write_all(pipe.write_end(), line);
-  pipe.close_write_end();
-  reader.join();
+  delivery.received = reader.finish();
   return delivery;
 }
 
 TEST(WriteAll, ALineLongerThanANonBlockingPipeArrivesWholeAndOnce) {
   test::Pipe pipe;
-  make_non_blocking(pipe.write_end());
+  pipe.make_write_end_non_blocking();
   const std::string line = numbered_bytes(std::size_t{1} << 20);  // sixteen times a pipe's default capacity
   const Delivery delivery = write_to_late_reader(pipe, line);
   EXPECT_EQ(delivery.result, 0);
@@ -70,11 +54,11 @@ TEST(WriteAll, ALineLongerThanANonBlockingPipeArrivesWholeAndOnce) {
 
 TEST(WriteAll, AWriteOfOneByteIsProgress) {
   test::Pipe pipe;
-  make_non_blocking(pipe.write_end());
+  pipe.make_write_end_non_blocking();
   // Fill the pipe but for one byte in its last page: the first write of a
   // line longer than the pipe's atomic size, one byte past whole pages, puts
   // that byte there and finds no room for the rest; the next write waits.
-  const std::string filler = fill_but_for(pipe, 1);
+  const std::string filler = pipe.fill_but_for(1);
   const std::string line = numbered_bytes(8193);
   const Delivery delivery = write_to_late_reader(pipe, line);
   EXPECT_EQ(delivery.result, 0);
@@ -85,11 +69,11 @@ TEST(WriteAll, AWriteOfOneByteIsProgress) {
 TEST(WriteAll, AnErrorAfterPartOfTheLineIsReturnedAsThatError) {
   const auto previous = signal(SIGPIPE, SIG_IGN);  // the error is then EPIPE rather than the signal
   test::Pipe pipe;
-  make_non_blocking(pipe.write_end());
+  pipe.make_write_end_non_blocking();
   // Fill the pipe but for 1000 bytes: the first write of a longer line then
   // takes part of it, the next finds the pipe full and waits, and the reader
   // goes away meanwhile.
-  fill_but_for(pipe, 1000);
+  pipe.fill_but_for(1000);
   std::thread reader_goes([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     pipe.close_read_end();

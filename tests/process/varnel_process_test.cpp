@@ -18,8 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/build_conditions.h"
 #include "tests/support/child_process.h"
 #include "tests/support/pipe.h"
+#include "tests/support/scoped_tz.h"
 #include "tests/support/traced_run.h"
 
 namespace varnel {
@@ -27,48 +29,27 @@ namespace {
 
 using test::ChildResult;
 using test::Pipe;
-using test::run_child;
 
 const std::string binary = VARNEL_BINARY;
-// The emulator that runs the target's programs in a cross build (its words
-// separated by spaces), else empty.
-const std::string emulator = VARNEL_EMULATOR;
 
-std::vector<std::string> command(const std::vector<std::string>& args = {}, const std::string& program = binary) {
-  return test::emulated_command(emulator, program, args);
-}
+// How a test starts varnel.
+struct Launch {
+  std::vector<std::string> args{};
+  std::optional<std::string> tz = "UTC";  // nothing: TZ unset
+  // Runs in the child after standard output and error are set to the run's
+  // pipes: sets other descriptors, signal state or mounts.
+  std::function<void()> prepare = [] {};
+  std::string program = binary;
+};
 
-std::vector<std::string> with_tz(const std::optional<std::string>& tz) {
-  std::vector<std::string> env{"PATH=/usr/bin:/bin"};
-  if (tz) env.push_back("TZ=" + *tz);
-  return env;
-}
-
-// varnel under strace; nothing when strace is missing, when an emulator
-// would stand between them (strace would see the emulator's calls), or when
-// faults are to be injected into a sanitizer build (its runtime's own calls
-// would meet them first).
-std::optional<test::TracedRun> run_traced(const std::optional<std::string>& tz,
-                                          const std::vector<std::string>& strace_options,
-                                          const std::function<void()>& prepare) {
-  if (!emulator.empty() || (VARNEL_SANITIZED && !strace_options.empty())) return std::nullopt;
-  return test::run_traced({binary}, with_tz(tz), strace_options, prepare);
-}
-constexpr const char* not_traced = "no strace, an emulator between strace and varnel, or a sanitizer build";
-
-// "YYYY/MM/DD HH:MM:SS Hello World\n" for `t` in the zone `tz` (the test
-// process's own conversion).
-std::string expected_line(time_t t, const char* tz) {
-  setenv("TZ", tz, 1);
-  tzset();
-  tm local{};
-  localtime_r(&t, &local);
-  unsetenv("TZ");
-  tzset();
-  char text[64];
-  strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S Hello World\n", &local);
-  return text;
-}
+struct ProcessRun {
+  ChildResult result;
+  std::string err;
+  std::string out;
+  time_t before = 0;
+  time_t after = 0;
+  std::vector<std::string> calls;  // the system calls, in a traced run
+};
 
 // The clock the program reads. time() may come from a coarser clock that
 // lags it by a tick, which at a second boundary would put the program's
@@ -79,21 +60,20 @@ time_t realtime_now() {
   return now.tv_sec;
 }
 
-struct ProcessRun {
-  ChildResult result;
-  std::string err;
-  std::string out;
-  time_t before = 0;
-  time_t after = 0;
-};
-
-ProcessRun run_captured(const std::vector<std::string>& args, const std::optional<std::string>& tz) {
+// Runs varnel as `launch` says, through `start` (which runs a command with
+// an environment and a preparation in the child), with standard output
+// and standard error caught in pipes.
+template <typename Start>
+ProcessRun run_with(const Launch& launch, const Start& start) {
+  std::vector<std::string> environment{"PATH=/usr/bin:/bin"};
+  if (launch.tz) environment.push_back("TZ=" + *launch.tz);
   Pipe err, out;
   ProcessRun run;
   run.before = realtime_now();
-  run.result = run_child(command(args), with_tz(tz), [&] {
+  run.result = start(test::target_command(launch.program, launch.args), environment, [&] {
     dup2(out.write_end(), 1);
     dup2(err.write_end(), 2);
+    launch.prepare();
   });
   run.after = realtime_now();
   err.close_write_end();
@@ -103,9 +83,47 @@ ProcessRun run_captured(const std::vector<std::string>& args, const std::optiona
   return run;
 }
 
+ProcessRun run_varnel(const Launch& launch = {}) { return run_with(launch, test::run_child); }
+
+// The same under strace, with its options (faults injected with
+// -e inject=...); nothing when strace is missing, when an emulator would
+// stand between them (strace would see the emulator's calls), or when faults
+// are to be injected into a sanitizer build (its runtime's own calls would
+// meet them first).
+std::optional<ProcessRun> run_varnel_traced(const Launch& launch, const std::vector<std::string>& strace_options) {
+  if (!test::emulator().empty() || (test::sanitized() && !strace_options.empty())) return std::nullopt;
+  std::vector<std::string> calls;
+  bool traced = true;
+  ProcessRun run = run_with(launch, [&](const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                                        const std::function<void()>& prepare) {
+    auto done = test::run_traced(argv, env, strace_options, prepare);
+    if (!done) {
+      traced = false;
+      return ChildResult{};
+    }
+    calls = std::move(done->calls);
+    return done->result;
+  });
+  if (!traced) return std::nullopt;
+  run.calls = std::move(calls);
+  return run;
+}
+constexpr const char* not_traced = "no strace, an emulator between strace and varnel, or a sanitizer build";
+
+// "YYYY/MM/DD HH:MM:SS Hello World\n" for `t` in the zone `tz` (the test
+// process's own conversion).
+std::string expected_line(time_t t, const std::string& tz) {
+  const test::ScopedTz zone(tz);
+  tm local{};
+  localtime_r(&t, &local);
+  char text[64];
+  strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S Hello World\n", &local);
+  return text;
+}
+
 // The line matches the stamp of some second between the start and end of the
 // run, in `tz`.
-void expect_greeting(const ProcessRun& run, const char* tz) {
+void expect_greeting(const ProcessRun& run, const std::string& tz) {
   ASSERT_TRUE(run.result.exited);
   EXPECT_EQ(run.result.exit_status, 0);
   EXPECT_EQ(run.out, "");
@@ -114,6 +132,32 @@ void expect_greeting(const ProcessRun& run, const char* tz) {
   for (time_t t = run.before; t <= run.after && !matched; ++t) matched = run.err == expected_line(t, tz);
   EXPECT_TRUE(matched) << run.err << " is not the time in " << tz;
 }
+
+// Standard error as a pipe that is full and non-blocking when the program
+// starts, drained by a reader from `delay` on: the program must wait for it.
+class FullNonBlockingPipe {
+ public:
+  explicit FullNonBlockingPipe(std::chrono::milliseconds delay) : filler_(fill(pipe_)), reader_(pipe_, delay) {}
+
+  [[nodiscard]] int write_end() const { return pipe_.write_end(); }
+
+  // What arrived after the filler, once the program is gone.
+  std::string finish() {
+    const std::string received = reader_.finish();
+    EXPECT_EQ(received.substr(0, filler_.size()), filler_);
+    return received.size() >= filler_.size() ? received.substr(filler_.size()) : std::string();
+  }
+
+ private:
+  static std::string fill(const Pipe& pipe) {
+    pipe.make_write_end_non_blocking();
+    return pipe.fill_but_for(0);
+  }
+
+  Pipe pipe_;
+  std::string filler_;
+  test::LateReader reader_;
+};
 
 TEST(Process, WritesOneStampedLineWhateverTheArguments) {
   const std::vector<std::vector<std::string>> argument_lists = {
@@ -125,55 +169,51 @@ TEST(Process, WritesOneStampedLineWhateverTheArguments) {
   };
   for (const auto& args : argument_lists) {
     SCOPED_TRACE(testing::Message() << args.size() << " arguments");
-    expect_greeting(run_captured(args, "UTC"), "UTC0");
+    expect_greeting(run_varnel({.args = args}), "UTC0");
   }
 }
 
 TEST(Process, StampsTheZoneThatTzNames) {
   if (!std::filesystem::exists("/usr/share/zoneinfo/America/New_York")) GTEST_SKIP() << "no zone database";
-  for (const char* zone : {"America/New_York", "Asia/Kolkata", "Australia/Lord_Howe"}) {
+  for (const std::string zone : {"America/New_York", "Asia/Kolkata", "Australia/Lord_Howe"}) {
     SCOPED_TRACE(zone);
-    expect_greeting(run_captured({}, zone), (std::string("/usr/share/zoneinfo/") + zone).c_str());
+    expect_greeting(run_varnel({.tz = zone}), "/usr/share/zoneinfo/" + zone);
   }
   // Not names of files under the zone directories: UTC.
   for (const char* value : {"", "UTC", "America/New_Yrok", ":America/New_York", "EST5EDT,M3.2.0,M11.1.0",
                             "/usr/share/zoneinfo/America/New_York", "../zoneinfo/America/New_York"}) {
     SCOPED_TRACE(value);
-    expect_greeting(run_captured({}, value), "UTC0");
+    expect_greeting(run_varnel({.tz = value}), "UTC0");
   }
 }
 
 TEST(Process, LeavesStandardInputUnread) {
-  Pipe in, err;
+  Pipe in;
   const std::string input = "please do not read me\n";
   ASSERT_EQ(write(in.write_end(), input.data(), input.size()), static_cast<ssize_t>(input.size()));
   in.close_write_end();
-  const auto result = run_child(command(), with_tz("UTC"), [&] {
-    dup2(in.read_end(), 0);
-    dup2(err.write_end(), 2);
-  });
-  ASSERT_TRUE(result.exited);
-  EXPECT_EQ(result.exit_status, 0);
+  const auto run = run_varnel({.prepare = [&] { dup2(in.read_end(), 0); }});
+  ASSERT_TRUE(run.result.exited);
+  EXPECT_EQ(run.result.exit_status, 0);
   EXPECT_EQ(in.read_all(), input);
 }
 
 TEST(Process, OtherWriteFailuresStillExitZero) {
-  const auto closed = run_child(command(), with_tz("UTC"), [] { close(2); });
-  ASSERT_TRUE(closed.exited);
-  EXPECT_EQ(closed.exit_status, 0);
-
-  // With descriptor 2 closed the zone file is opened as 2; it must be closed
+  // With descriptor 2 closed a zone file is opened as 2; it must be closed
   // again rather than written to. /etc/localtime is what TZ unset reads.
-  const auto closed_unset = run_child(command(), with_tz(std::nullopt), [] { close(2); });
-  ASSERT_TRUE(closed_unset.exited);
-  EXPECT_EQ(closed_unset.exit_status, 0);
-
-  const auto full = run_child(command(), with_tz("UTC"), [] {
-    const int fd = open("/dev/full", O_WRONLY);
-    dup2(fd, 2);
-  });
-  ASSERT_TRUE(full.exited);
-  EXPECT_EQ(full.exit_status, 0);
+  const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  const std::pair<std::optional<std::string>, std::function<void()>> cases[] = {
+      {"UTC", [] { close(2); }},
+      {std::nullopt, [] { close(2); }},
+      {"UTC", [&] { dup2(full, 2); }},
+  };
+  for (const auto& [tz, prepare] : cases) {
+    const auto run = run_varnel({.tz = tz, .prepare = prepare});
+    ASSERT_TRUE(run.result.exited);
+    EXPECT_EQ(run.result.exit_status, 0);
+  }
+  close(full);
 }
 
 TEST(Process, BrokenPipeEndsTheProcessBySigpipe) {
@@ -182,7 +222,7 @@ TEST(Process, BrokenPipeEndsTheProcessBySigpipe) {
     SCOPED_TRACE(static_cast<int>(parent));
     Pipe err;
     err.close_read_end();
-    const auto result = run_child(command(), with_tz("UTC"), [&] {
+    const auto run = run_varnel({.prepare = [&] {
       dup2(err.write_end(), 2);
       if (parent == Parent::ignored || parent == Parent::ignored_and_blocked) signal(SIGPIPE, SIG_IGN);
       if (parent == Parent::blocked || parent == Parent::ignored_and_blocked) {
@@ -191,9 +231,9 @@ TEST(Process, BrokenPipeEndsTheProcessBySigpipe) {
         sigaddset(&set, SIGPIPE);
         sigprocmask(SIG_BLOCK, &set, nullptr);
       }
-    });
-    EXPECT_FALSE(result.exited);
-    EXPECT_EQ(result.signal, SIGPIPE);
+    }});
+    EXPECT_FALSE(run.result.exited);
+    EXPECT_EQ(run.result.signal, SIGPIPE);
   }
 }
 
@@ -208,10 +248,7 @@ TEST(Process, ReadsTheZoneFileWithoutAllocating) {
                                  {"America/New_York", "/usr/share/zoneinfo/America/New_York"}}) {
     SCOPED_TRACE(path);
     if (!std::filesystem::is_regular_file(path)) continue;
-    const auto run = run_traced(tz, {}, [] {
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 2);
-    });
+    const auto run = run_varnel_traced({.tz = tz}, {});
     if (!run) GTEST_SKIP() << not_traced;
     ASSERT_TRUE(run->result.exited);
     std::vector<std::string> names;
@@ -243,83 +280,28 @@ TEST(Process, CheckedModeStopsAnOutOfBoundsRead) {
       {{"none"}, lead + "(no message)\n"},
   };
   for (const auto& [args, message] : cases) {
-    Pipe err;
-    const auto result = run_child(command(args, VARNEL_CHECKED_MODE_PROBE), {}, [&] { dup2(err.write_end(), 2); });
-    err.close_write_end();
-    EXPECT_FALSE(result.exited);
-    EXPECT_EQ(result.signal, SIGABRT);
-    const std::string written = err.read_all();
+    const auto run = run_varnel({.args = args, .program = VARNEL_CHECKED_MODE_PROBE});
+    EXPECT_FALSE(run.result.exited);
+    EXPECT_EQ(run.result.signal, SIGABRT);
     // An emulator may add a line of its own about the signal.
-    EXPECT_EQ(emulator.empty() ? written : written.substr(0, message.size()), message) << written;
+    EXPECT_EQ(test::emulator().empty() ? run.err : run.err.substr(0, message.size()), message) << run.err;
   }
 #endif
 }
 
-// Standard error as a pipe that is full and non-blocking when the program
-// starts: the program must wait until a reader, starting late, drains it.
-class FullNonBlockingPipe {
- public:
-  FullNonBlockingPipe() {
-    EXPECT_EQ(fcntl(pipe_.write_end(), F_SETFL, fcntl(pipe_.write_end(), F_GETFL) | O_NONBLOCK), 0);
-    const std::string chunk(4096, 'f');
-    for (;;) {
-      const ssize_t wrote = write(pipe_.write_end(), chunk.data(), chunk.size());
-      if (wrote < 0) break;
-      filler_.append(chunk, 0, static_cast<std::size_t>(wrote));
-    }
-    EXPECT_EQ(errno, EAGAIN);
-  }
-  FullNonBlockingPipe(const FullNonBlockingPipe&) = delete;
-  FullNonBlockingPipe& operator=(const FullNonBlockingPipe&) = delete;
-  ~FullNonBlockingPipe() {
-    if (drainer_.joinable()) finish();
-  }
-
-  [[nodiscard]] int write_end() const { return pipe_.write_end(); }
-
-  // Reads everything, from `delay` on: long enough for the program to meet
-  // the full pipe first.
-  void drain_after(std::chrono::milliseconds delay) {
-    drainer_ = std::thread([this, delay] {
-      std::this_thread::sleep_for(delay);
-      char buffer[4096];
-      for (;;) {
-        const ssize_t got = read(pipe_.read_end(), buffer, sizeof buffer);
-        if (got <= 0) break;
-        received_.append(buffer, static_cast<std::size_t>(got));
-      }
-    });
-  }
-
-  // What arrived after the filler, once the program is gone.
-  std::string finish() {
-    pipe_.close_write_end();
-    drainer_.join();
-    EXPECT_EQ(received_.substr(0, filler_.size()), filler_);
-    return received_.size() >= filler_.size() ? received_.substr(filler_.size()) : std::string();
-  }
-
- private:
-  Pipe pipe_;
-  std::string filler_;
-  std::string received_;
-  std::thread drainer_;
-};
-
 TEST(Process, WaitsOnAFullNonBlockingPipeAndWritesTheWholeLineAfterIt) {
-  FullNonBlockingPipe err;
-  err.drain_after(std::chrono::milliseconds(300));
-  const auto result = run_child(command(), with_tz("UTC"), [&] { dup2(err.write_end(), 2); });
+  FullNonBlockingPipe err(std::chrono::milliseconds(300));
+  const auto run = run_varnel({.prepare = [&] { dup2(err.write_end(), 2); }});
   const std::string line = err.finish();
-  ASSERT_TRUE(result.exited);
-  EXPECT_EQ(result.exit_status, 0);
+  ASSERT_TRUE(run.result.exited);
+  EXPECT_EQ(run.result.exit_status, 0);
   EXPECT_EQ(line.size(), 32U);
   EXPECT_TRUE(line.ends_with(" Hello World\n")) << line;
 }
 
 // Faults injected into the program's system calls (strace -e inject=...).
 
-std::size_t calls_named(const test::TracedRun& run, std::string_view name) {
+std::size_t calls_named(const ProcessRun& run, std::string_view name) {
   return static_cast<std::size_t>(std::count_if(
       run.calls.begin(), run.calls.end(), [&](const std::string& call) { return test::call_name(call) == name; }));
 }
@@ -349,18 +331,15 @@ TEST(Process, WriteLoopUnderInjectedFaults) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.injection);
-    std::optional<test::TracedRun> run;
+    std::optional<ProcessRun> run;
     std::string line;
     if (c.full_pipe) {
-      FullNonBlockingPipe err;
-      err.drain_after(std::chrono::milliseconds(500));
-      run = run_traced("UTC", {"-e", c.injection}, [&] { dup2(err.write_end(), 2); });
+      FullNonBlockingPipe err(std::chrono::milliseconds(500));
+      run = run_varnel_traced({.prepare = [&] { dup2(err.write_end(), 2); }}, {"-e", c.injection});
       line = err.finish();
     } else {
-      Pipe err;
-      run = run_traced("UTC", {"-e", c.injection}, [&] { dup2(err.write_end(), 2); });
-      err.close_write_end();
-      line = err.read_all();
+      run = run_varnel_traced({}, {"-e", c.injection});
+      if (run) line = run->err;
     }
     if (!run) GTEST_SKIP() << not_traced;
     ASSERT_TRUE(run->result.exited);
@@ -377,18 +356,10 @@ TEST(Process, WriteLoopUnderInjectedFaults) {
 
 TEST(Process, RetriesAZoneFileReadInterruptedBySignals) {
   if (!std::filesystem::exists("/usr/share/zoneinfo/America/New_York")) GTEST_SKIP() << "no zone database";
-  Pipe err;
-  ProcessRun run;
-  run.before = realtime_now();
-  const auto traced =
-      run_traced("America/New_York", {"-e", "inject=read:error=EINTR:when=1"}, [&] { dup2(err.write_end(), 2); });
-  run.after = realtime_now();
-  if (!traced) GTEST_SKIP() << not_traced;
-  err.close_write_end();
-  run.result = traced->result;
-  run.err = err.read_all();
-  expect_greeting(run, "/usr/share/zoneinfo/America/New_York");
-  EXPECT_EQ(calls_named(*traced, "read"), 2U);
+  const auto run = run_varnel_traced({.tz = "America/New_York"}, {"-e", "inject=read:error=EINTR:when=1"});
+  if (!run) GTEST_SKIP() << not_traced;
+  expect_greeting(*run, "/usr/share/zoneinfo/America/New_York");
+  EXPECT_EQ(calls_named(*run, "read"), 2U);
 }
 
 // When SIGPIPE cannot end the process it still ends, with status 2, after
@@ -397,10 +368,12 @@ TEST(Process, RetriesAZoneFileReadInterruptedBySignals) {
 TEST(Process, ExitsWithStatusTwoWhenSigpipeCannotEndIt) {
   Pipe err;
   err.close_read_end();
-  const auto run = run_traced("UTC", {"-e", "inject=tkill,tgkill:retval=0"}, [&] {
-    dup2(err.write_end(), 2);
-    signal(SIGPIPE, SIG_IGN);
-  });
+  const auto run = run_varnel_traced({.prepare =
+                                          [&] {
+                                            dup2(err.write_end(), 2);
+                                            signal(SIGPIPE, SIG_IGN);
+                                          }},
+                                     {"-e", "inject=tkill,tgkill:retval=0"});
   if (!run) GTEST_SKIP() << not_traced;
   ASSERT_TRUE(run->result.exited);
   EXPECT_EQ(run->result.exit_status, 2);
@@ -415,12 +388,6 @@ TEST(Process, ExitsWithStatusTwoWhenSigpipeCannotEndIt) {
   EXPECT_EQ(steps, (std::vector<std::string>{"unblock", "raise", "default action", "raise"}));
   EXPECT_TRUE(run->calls.back().starts_with("exit_group(2)")) << run->calls.back();
 }
-
-}  // namespace
-}  // namespace varnel
-
-namespace varnel {
-namespace {
 
 // With the zone directories hidden (a private mount namespace with empty
 // directories over them), names still resolve from the archive built into
@@ -437,23 +404,14 @@ TEST(Process, ZonesFromTheBuiltInArchiveWhenTheDatabaseIsHidden) {
         _exit(no_namespace);
       }
     }
+    if (std::filesystem::exists("/usr/share/zoneinfo/Europe/Paris")) _exit(no_namespace);
   };
   for (const auto& [tz, expected_zone] :
        {std::pair{"Europe/Paris", "/usr/share/zoneinfo/Europe/Paris"},
         std::pair{"Asia/Kolkata", "/usr/share/zoneinfo/Asia/Kolkata"}, std::pair{"Nowhere/Land", "UTC0"}}) {
     SCOPED_TRACE(tz);
-    Pipe err;
-    ProcessRun run;
-    run.before = realtime_now();
-    run.result = run_child(command(), with_tz(tz), [&] {
-      hide_zone_directories();
-      if (std::filesystem::exists("/usr/share/zoneinfo/Europe/Paris")) _exit(no_namespace);
-      dup2(err.write_end(), 2);
-    });
-    run.after = realtime_now();
+    const auto run = run_varnel({.tz = tz, .prepare = hide_zone_directories});
     if (run.result.exited && run.result.exit_status == no_namespace) GTEST_SKIP() << "no private mount namespace";
-    err.close_write_end();
-    run.err = err.read_all();
     expect_greeting(run, expected_zone);
   }
 }

@@ -1,29 +1,27 @@
 #include "tests/support/capped_address_space.h"
 
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "tests/support/build_conditions.h"
+#include "tests/support/child_process.h"
+
 namespace varnel::test {
 
 std::optional<int> run_with_capped_address_space(std::size_t headroom, const std::function<int()>& body) {
-  if (VARNEL_EMULATED || VARNEL_SANITIZED) return std::nullopt;
-  const pid_t child = fork();
-  if (child < 0) return 102;
-  if (child == 0) {
+  if (!emulator().empty() || sanitized()) return std::nullopt;
+  const ChildResult result = run_in_child([&] {
     long pages = 0;
     std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) _exit(100);
+    if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) return 100;
     const rlimit cap{static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE)) + headroom, RLIM_INFINITY};
-    if (setrlimit(RLIMIT_AS, &cap) != 0) _exit(101);
-    _exit(body());
-  }
-  int status = 0;
-  if (waitpid(child, &status, 0) != child) return 102;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (setrlimit(RLIMIT_AS, &cap) != 0) return 101;
+    return body();
+  });
+  return result.exited ? result.exit_status : 128 + result.signal;
 }
 
 void exhaust_heap() {

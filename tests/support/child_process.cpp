@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "tests/support/build_conditions.h"
+
 namespace varnel::test {
 namespace {
 
@@ -20,17 +22,10 @@ std::vector<char*> pointers(const std::vector<std::string>& strings) {
 
 }  // namespace
 
-ChildResult run_child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                      const std::function<void()>& prepare) {
-  auto args = pointers(argv);
-  auto env = pointers(environment);
+ChildResult run_in_child(const std::function<int()>& body) {
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    prepare();
-    execve(args[0], args.data(), env.data());
-    _exit(127);
-  }
+  if (pid == 0) _exit(body());
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) throw std::runtime_error("waitpid failed");
@@ -45,17 +40,28 @@ ChildResult run_child(const std::vector<std::string>& argv, const std::vector<st
   return result;
 }
 
-std::vector<std::string> emulated_command(std::string_view emulator, const std::string& program,
-                                          const std::vector<std::string>& args) {
-  std::vector<std::string> words;
-  for (std::size_t start = 0; start < emulator.size();) {
-    const std::size_t end = std::min(emulator.find(' ', start), emulator.size());
-    if (end > start) words.emplace_back(emulator.substr(start, end - start));
+ChildResult run_child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                      const std::function<void()>& prepare) {
+  auto args = pointers(argv);
+  auto env = pointers(environment);
+  return run_in_child([&] {
+    prepare();
+    execve(args[0], args.data(), env.data());
+    return 127;
+  });
+}
+
+std::vector<std::string> target_command(const std::string& program, const std::vector<std::string>& args) {
+  const std::string_view words = emulator();
+  std::vector<std::string> command;
+  for (std::size_t start = 0; start < words.size();) {
+    const std::size_t end = std::min(words.find(' ', start), words.size());
+    if (end > start) command.emplace_back(words.substr(start, end - start));
     start = end + 1;
   }
-  words.push_back(program);
-  words.insert(words.end(), args.begin(), args.end());
-  return words;
+  command.push_back(program);
+  command.insert(command.end(), args.begin(), args.end());
+  return command;
 }
 
 }  // namespace varnel::test

@@ -51,6 +51,14 @@ std::vector<std::byte> write_zone_file(const ZoneFileLayout& layout) {
   return out;
 }
 
+BlockLayout eastern_block() {
+  BlockLayout block;
+  block.types = {{-18000, 0, 0}, {-14400, 1, 4}};
+  block.names = std::string("EST\0EDT\0", 8);
+  block.transitions = {{1000, 1}, {2000, 0}};
+  return block;
+}
+
 std::vector<std::byte> write_zone_file(const BlockLayout& block, char version, std::optional<std::string> footer) {
   ZoneFileLayout layout;
   layout.version = version;

@@ -49,6 +49,10 @@ struct ZoneFileLayout {
 
 std::vector<std::byte> write_zone_file(const ZoneFileLayout& layout);
 
+// Eastern time in miniature: types EST (-05:00) and EDT (-04:00, daylight),
+// and two transitions, to EDT at 1000 and back to EST at 2000.
+BlockLayout eastern_block();
+
 // A file whose only block is `block`, as version 1 (`version` '\0') or with an
 // empty first block and `block` as the 64-bit one.
 std::vector<std::byte> write_zone_file(const BlockLayout& block, char version = '2',

@@ -3,12 +3,12 @@
 // that), and a file that still loads gives offsets the format allows.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <limits>
 #include <random>
 #include <vector>
 
-#include "timezone/regular_file.h"
+#include "files/regular_file.h"
+#include "tests/support/sample_instants.h"
+#include "tests/support/sound_offsets.h"
 #include "timezone/zone_file.h"
 
 namespace varnel::tz {
@@ -16,22 +16,15 @@ namespace {
 
 constexpr const char* sample_zone = "/usr/share/zoneinfo/America/New_York";
 
-// A lookup at instants across the range returns a type's offset or, from the
-// footer, one within 25:59:59.
 void expect_sound_offsets(const Zone& zone) {
-  for (const std::int64_t t :
-       {std::numeric_limits<std::int64_t>::min(), std::int64_t{-4'000'000'000}, std::int64_t{0},
-        std::int64_t{1'797'948'309}, std::int64_t{4'102'444'801}, std::numeric_limits<std::int64_t>::max()}) {
+  for (const std::int64_t t : test::sample_instants) {
     const std::int32_t offset = zone.utc_offset_at(t);
-    bool is_type = false;
-    for (std::size_t type = 0; type < zone.type_count(); ++type)
-      is_type = is_type || zone.type(type).utc_offset == offset;
-    EXPECT_TRUE(is_type || (offset >= -93'599 && offset <= 93'599)) << offset << " at " << t;
+    EXPECT_TRUE(test::is_sound_offset(zone, offset)) << offset << " at " << t;
   }
 }
 
 std::vector<std::byte> sample_bytes() {
-  const auto file = read_regular_file(sample_zone, max_zone_file_size);
+  const auto file = files::read_regular_file(sample_zone, max_zone_file_size);
   if (!file) return {};
   return {file->bytes().begin(), file->bytes().end()};
 }

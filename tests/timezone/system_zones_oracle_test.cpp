@@ -3,7 +3,6 @@
 // side, and at instants spread from 1900 to 2400, which reach far past the
 // last listed transition and so test the rule strings.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <time.h>
 
 #include <cstring>
@@ -13,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "timezone/regular_file.h"
+#include "files/regular_file.h"
+#include "tests/support/scoped_tz.h"
 #include "timezone/zone_file.h"
 
 namespace varnel::tz {
@@ -22,7 +22,7 @@ namespace {
 constexpr const char* zone_database = "/usr/share/zoneinfo";
 
 std::vector<std::filesystem::path> system_zone_files() {
-  std::vector<std::filesystem::path> files;
+  std::vector<std::filesystem::path> paths;
   const std::filesystem::path root(zone_database);
   for (auto it = std::filesystem::recursive_directory_iterator(root); it != decltype(it){}; ++it) {
     const auto relative = it->path().lexically_relative(root).string();
@@ -31,12 +31,12 @@ std::vector<std::filesystem::path> system_zone_files() {
       continue;
     }
     if (!it->is_regular_file() || it->is_symlink()) continue;
-    const auto bytes = read_regular_file(it->path().c_str(), max_zone_file_size);
+    const auto bytes = files::read_regular_file(it->path().c_str(), max_zone_file_size);
     if (bytes && bytes->bytes().size() >= 4 && std::memcmp(bytes->bytes().data(), "TZif", 4) == 0) {
-      files.push_back(it->path());
+      paths.push_back(it->path());
     }
   }
-  return files;
+  return paths;
 }
 
 // Nothing where the C library cannot convert the instant (its year field
@@ -48,44 +48,22 @@ std::optional<std::int32_t> c_library_offset(std::int64_t instant) {
   return static_cast<std::int32_t>(local.tm_gmtoff);
 }
 
-class SavedTz {
- public:
-  SavedTz() {
-    if (const char* tz = getenv("TZ")) saved_ = tz;
-  }
-  SavedTz(const SavedTz&) = delete;
-  SavedTz& operator=(const SavedTz&) = delete;
-  ~SavedTz() {
-    if (saved_) {
-      setenv("TZ", saved_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
-
 TEST(SystemZonesOracle, OffsetsMatchTheCLibrary) {
   if (!std::filesystem::is_directory(zone_database)) GTEST_SKIP() << "no zone database on this machine";
-  const auto files = system_zone_files();
-  if (files.empty()) GTEST_SKIP() << "no zone files under " << zone_database;
-  const SavedTz saved;
+  const auto zone_files = system_zone_files();
+  if (zone_files.empty()) GTEST_SKIP() << "no zone files under " << zone_database;
 
   constexpr std::int64_t year_1900 = -2208988800;
   constexpr std::int64_t year_2400 = 13569465600;
   constexpr std::int64_t step = 86400 * 7 + 3607;  // a week and an odd hour: every weekday and hour in turn
   std::size_t compared = 0;
   std::size_t mismatched_zones = 0;
-  for (const auto& path : files) {
-    const auto bytes = read_regular_file(path.c_str(), max_zone_file_size);
+  for (const auto& path : zone_files) {
+    const auto bytes = files::read_regular_file(path.c_str(), max_zone_file_size);
     ASSERT_TRUE(bytes);
     const auto zone = parse_zone_file(bytes->bytes());
     ASSERT_TRUE(zone) << path << " does not load";
-    setenv("TZ", path.c_str(), 1);
-    tzset();
+    const test::ScopedTz tz(path.string());
 
     std::vector<std::int64_t> instants;
     for (std::size_t i = 0; i < zone->transition_count(); ++i) {
@@ -106,9 +84,9 @@ TEST(SystemZonesOracle, OffsetsMatchTheCLibrary) {
     }
     if (mismatches > 0) ++mismatched_zones;
   }
-  RecordProperty("zones", static_cast<int>(files.size()));
+  RecordProperty("zones", static_cast<int>(zone_files.size()));
   RecordProperty("instants", static_cast<int>(compared));
-  std::printf("compared %zu zones at %zu instants; %zu zones differ\n", files.size(), compared, mismatched_zones);
+  std::printf("compared %zu zones at %zu instants; %zu zones differ\n", zone_files.size(), compared, mismatched_zones);
   EXPECT_EQ(mismatched_zones, 0U);
 }
 

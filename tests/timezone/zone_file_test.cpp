@@ -13,17 +13,9 @@ namespace varnel::tz {
 namespace {
 
 using test::BlockLayout;
+using test::eastern_block;
 using test::write_zone_file;
 using test::ZoneFileLayout;
-
-// EST with two transitions: to EDT at 1000, back to EST at 2000.
-BlockLayout eastern_block() {
-  BlockLayout block;
-  block.types = {{-18000, 0, 0}, {-14400, 1, 4}};
-  block.names = std::string("EST\0EDT\0", 8);
-  block.transitions = {{1000, 1}, {2000, 0}};
-  return block;
-}
 
 std::optional<Zone> parse(const std::vector<std::byte>& file) { return parse_zone_file(file); }
 

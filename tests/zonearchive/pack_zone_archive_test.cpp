@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "files/regular_file.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zone_file_writer.h"
-#include "timezone/regular_file.h"
 #include "timezone/zone_archive.h"
 #include "timezone/zone_file.h"
 
@@ -33,13 +33,13 @@ Packed pack(const std::optional<std::filesystem::path>& root) {
   const std::string summary = (out.path() / "summary.txt").string();
   std::vector<std::string> args{archive, summary};
   if (root) args.push_back(root->string());
-  const auto result = test::run_child(test::emulated_command(VARNEL_EMULATOR, VARNEL_PACKER, args), {}, [] {});
+  const auto result = test::run_child(test::target_command(VARNEL_PACKER, args), {}, [] {});
   Packed packed;
   packed.exit_status = result.exited ? result.exit_status : -1;
-  if (const auto bytes = read_regular_file(archive.c_str(), max_zone_file_size)) {
+  if (const auto bytes = files::read_regular_file(archive.c_str(), max_zone_file_size)) {
     packed.archive.emplace(bytes->bytes().begin(), bytes->bytes().end());
   }
-  if (const auto text = read_regular_file(summary.c_str(), 4096)) {
+  if (const auto text = files::read_regular_file(summary.c_str(), 4096)) {
     packed.summary.assign(reinterpret_cast<const char*>(text->bytes().data()), text->bytes().size());
   }
   return packed;

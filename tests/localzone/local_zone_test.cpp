@@ -1,14 +1,17 @@
-#include "timezone/local_zone.h"
+#include "localzone/local_zone.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/sample_instants.h"
+#include "tests/support/scoped_tz.h"
+
 namespace varnel::tz {
 namespace {
+
+using test::sample_instant;
 
 // Threads that ask for the local zone at once all get the one zone, chosen
 // once (the thread sanitizer build checks the hand-over).
@@ -20,7 +23,7 @@ TEST(LocalZone, ChosenOnceForAllThreads) {
   for (int i = 0; i < threads; ++i) {
     askers.emplace_back([&, i] {
       seen[static_cast<std::size_t>(i)] = &local_zone();
-      offsets[static_cast<std::size_t>(i)] = local_zone().utc_offset_at(1'797'948'309);
+      offsets[static_cast<std::size_t>(i)] = local_zone().utc_offset_at(sample_instant);
     });
   }
   for (auto& asker : askers) asker.join();
@@ -33,17 +36,9 @@ TEST(LocalZone, ChosenOnceForAllThreads) {
 // The zone is chosen at the first use and kept: a later change of TZ does
 // not move it.
 TEST(LocalZone, KeptAfterTheFirstUse) {
-  constexpr std::int64_t instant = 1'797'948'309;
-  const std::int32_t offset = local_zone().utc_offset_at(instant);
-  const char* before = std::getenv("TZ");
-  const std::string saved = before != nullptr ? before : "";
-  setenv("TZ", offset == 32400 ? "UTC" : "Asia/Tokyo", 1);
-  EXPECT_EQ(local_zone().utc_offset_at(instant), offset);
-  if (before != nullptr) {
-    setenv("TZ", saved.c_str(), 1);
-  } else {
-    unsetenv("TZ");
-  }
+  const std::int32_t offset = local_zone().utc_offset_at(sample_instant);
+  const test::ScopedTz other(offset == 32400 ? "UTC" : "Asia/Tokyo");
+  EXPECT_EQ(local_zone().utc_offset_at(sample_instant), offset);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "timezone/zone_archive_writer.h"
+#include "zonearchive/zone_archive_writer.h"
 
 #include <cstring>
 

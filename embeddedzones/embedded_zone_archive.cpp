@@ -1,4 +1,4 @@
-#include "zonearchive/embedded_zone_archive.h"
+#include "embeddedzones/embedded_zone_archive.h"
 
 #include <cstdint>
 

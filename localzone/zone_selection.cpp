@@ -1,4 +1,4 @@
-#include "timezone/zone_selection.h"
+#include "localzone/zone_selection.h"
 
 #include <algorithm>
 #include <array>
@@ -54,7 +54,7 @@ class JoinedPath {
 std::optional<SelectedZone> load_zone(std::string_view directory, std::string_view name, std::span<std::byte> buffer) {
   const JoinedPath path(directory, name);
   if (path.c_str() == nullptr) return std::nullopt;
-  auto bytes = read_regular_file(path.c_str(), max_zone_file_size, buffer);
+  auto bytes = files::read_regular_file(path.c_str(), max_zone_file_size, buffer);
   if (!bytes) return std::nullopt;
   auto zone = parse_zone_file(bytes->bytes());
   if (!zone) return std::nullopt;

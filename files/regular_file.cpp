@@ -1,4 +1,4 @@
-#include "timezone/regular_file.h"
+#include "files/regular_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace varnel::tz {
+namespace varnel::files {
 namespace {
 
 class Descriptor {
@@ -74,4 +74,4 @@ std::optional<FileBytes> read_regular_file(const char* path, std::size_t max_siz
   }
 }
 
-}  // namespace varnel::tz
+}  // namespace varnel::files

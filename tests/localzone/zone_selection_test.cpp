@@ -1,4 +1,4 @@
-#include "timezone/zone_selection.h"
+#include "localzone/zone_selection.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +10,9 @@
 #include "tests/support/capped_address_space.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zone_file_writer.h"
+#include "timezone/zone_archive.h"
 #include "timezone/zone_file.h"
+#include "zonearchive/zone_archive_writer.h"
 
 namespace varnel::tz {
 namespace {
@@ -28,11 +30,12 @@ std::vector<std::byte> unloadable_zone() {
 class ZoneSelection : public testing::Test {
  protected:
   // The search over the fixture's directories; it views the fixture.
-  ZoneSearch search() { return {directories_, etc_path_, "localtime", {}, buffer_}; }
+  ZoneSearch search() { return {directories_, etc_path_, "localtime", archive_, buffer_}; }
   SelectedZone select(std::optional<std::string_view> tz) { return select_zone(tz, search()); }
   std::int32_t offset_for(std::optional<std::string_view> tz) { return select(tz).zone.utc_offset_at(0); }
 
   TempDir first_, second_, third_, etc_;
+  std::vector<std::byte> archive_;  // the last source, empty unless a test packs one
   std::array<std::byte, 4096> buffer_{};
 
  private:
@@ -181,6 +184,34 @@ TEST_F(ZoneSelection, TenMebibyteBound) {
   second_.write("Over", test::write_fixed_zone(200));
   EXPECT_EQ(offset_for("Exact"), 900);
   EXPECT_EQ(offset_for("Over"), 200);
+}
+
+TEST_F(ZoneSelection, TheArchiveIsTheLastSourceForNamesOnly) {
+  first_.write("In/Both", test::write_fixed_zone(100));
+  archive_ = pack_zone_archive({{"In/Both", test::write_fixed_zone(200)},
+                                {"Only/Archive", test::write_fixed_zone(300)},
+                                {"Broken", unloadable_zone()},
+                                {"UTC", test::write_fixed_zone(400)},
+                                {"localtime", test::write_fixed_zone(500)},
+                                {"../Only/Archive", test::write_fixed_zone(600)}});
+  EXPECT_EQ(offset_for("In/Both"), 100);       // the directories come first
+  EXPECT_EQ(offset_for("Only/Archive"), 300);  // then the archive
+  EXPECT_EQ(offset_for("Broken"), 0);          // the same checks as a file
+  EXPECT_EQ(offset_for("UTC"), 0);             // never for UTC, "" or TZ unset
+  EXPECT_EQ(offset_for(""), 0);
+  EXPECT_EQ(offset_for(std::nullopt), 0);
+  EXPECT_EQ(offset_for("../Only/Archive"), 0);  // nor for a ".." component
+  EXPECT_EQ(offset_for("Missing"), 0);
+}
+
+// An archive a caller supplies holds entries of any size; one beyond the
+// 10 MiB bound of zone files does not load, like a file of that size.
+TEST_F(ZoneSelection, ArchiveEntriesBeyondTheTenMebibyteBoundDoNotLoad) {
+  archive_ = pack_zone_archive({{"Exact", test::write_fixed_zone_of_size(100, 10'485'760)},
+                                {"Over", test::write_fixed_zone_of_size(200, 10'485'761)}});
+  ASSERT_EQ(find_in_zone_archive(archive_, "Over")->size(), 10'485'761U);
+  EXPECT_EQ(offset_for("Exact"), 100);
+  EXPECT_EQ(offset_for("Over"), 0);
 }
 
 }  // namespace

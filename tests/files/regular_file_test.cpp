@@ -1,9 +1,8 @@
-#include "timezone/regular_file.h"
+#include "files/regular_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,9 +13,10 @@
 #include <string_view>
 
 #include "tests/support/capped_address_space.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
-namespace varnel::tz {
+namespace varnel::files {
 namespace {
 
 std::string_view text(const FileBytes& file) {
@@ -65,17 +65,13 @@ TEST(RegularFile, ReadsAFileOpenedAsDescriptorZero) {
   const test::TempDir dir;
   const std::string_view content = "0123456789";
   const auto path = dir.write("ten", content);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  const auto result = test::run_in_child([&] {
     close(0);
     const auto read = read_regular_file(path.c_str(), 10);
     const bool closed_again = fcntl(0, F_GETFD) == -1 && errno == EBADF;
-    _exit(read && text(*read) == content && closed_again ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return read && text(*read) == content && closed_again ? 0 : 1;
+  });
+  EXPECT_TRUE(result.exited && result.exit_status == 0);
 }
 
 // Every way a read can end, loaded or not, closes what it opened.
@@ -155,4 +151,4 @@ TEST(RegularFile, OutgrowingTheBufferWithNoMemoryLeft) {
 }
 
 }  // namespace
-}  // namespace varnel::tz
+}  // namespace varnel::files

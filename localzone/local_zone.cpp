@@ -1,13 +1,13 @@
-#include "timezone/local_zone.h"
+#include "localzone/local_zone.h"
 
 #include <array>
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
 
+#include "embeddedzones/embedded_zone_archive.h"
+#include "localzone/zone_selection.h"
 #include "sync/mutex.h"
-#include "timezone/zone_selection.h"
-#include "zonearchive/embedded_zone_archive.h"
 
 namespace varnel::tz {
 namespace {

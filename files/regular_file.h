@@ -17,7 +17,7 @@
 #include <optional>
 #include <span>
 
-namespace varnel::tz {
+namespace varnel::files {
 
 // The bytes of a file: in the caller's buffer, or allocated and owned.
 // Moving it keeps the bytes where they are, so views into them stay valid.
@@ -52,4 +52,4 @@ class FileBytes {
 [[nodiscard]] std::optional<FileBytes> read_regular_file(const char* path, std::size_t max_size,
                                                          std::span<std::byte> buffer = {});
 
-}  // namespace varnel::tz
+}  // namespace varnel::files

@@ -18,7 +18,7 @@
 #include <span>
 #include <string_view>
 
-#include "timezone/regular_file.h"
+#include "files/regular_file.h"
 #include "timezone/zone.h"
 
 namespace varnel::tz {
@@ -39,7 +39,7 @@ struct ZoneSearch {
 // A zone with the file bytes it views; moving it keeps the view valid.
 struct SelectedZone {
   Zone zone;
-  FileBytes bytes;
+  files::FileBytes bytes;
 };
 
 // The zone for a TZ value (nothing when TZ is unset), searched as above.

@@ -23,9 +23,9 @@
 #include <system_error>
 #include <vector>
 
-#include "timezone/regular_file.h"
-#include "timezone/zone_archive_writer.h"
+#include "files/regular_file.h"
 #include "timezone/zone_file.h"
+#include "zonearchive/zone_archive_writer.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ bool stays_within(std::filesystem::path path, const std::filesystem::path& root)
 
 // The version the "# version 2025b" line of the database's tzdata.zi names.
 std::string database_version(const std::filesystem::path& root) {
-  const auto file = varnel::tz::read_regular_file((root / "tzdata.zi").c_str(), varnel::tz::max_zone_file_size);
+  const auto file = varnel::files::read_regular_file((root / "tzdata.zi").c_str(), varnel::tz::max_zone_file_size);
   if (!file) return "unknown";
   std::string_view text(reinterpret_cast<const char*>(file->bytes().data()), file->bytes().size());
   constexpr std::string_view mark = "# version ";
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
       }
       if (!stays_within(it->path(), root)) continue;
       // The program's own reader: regular files within the size bound only.
-      const auto file = varnel::tz::read_regular_file(it->path().c_str(), varnel::tz::max_zone_file_size);
+      const auto file = varnel::files::read_regular_file(it->path().c_str(), varnel::tz::max_zone_file_size);
       if (file && varnel::tz::parse_zone_file(file->bytes())) {
         files.emplace(name, std::vector<std::byte>(file->bytes().begin(), file->bytes().end()));
       }

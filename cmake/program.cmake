@@ -1,0 +1,255 @@
+# How the program's code is built. Each of its libraries is built in up to
+# two copies, one for each role:
+#
+#   shipped  what varnel links. With VARNEL_LIBC=musl (the default): musl's C
+#            library with libc++'s headers and libc++'s checked mode, and no
+#            C++ library (cmake/musl.cmake says what shipped code may then
+#            use). With VARNEL_LIBC=system: the system's C library with
+#            _FORTIFY_SOURCE=3.
+#   host     the system's C and C++ libraries with libstdc++'s assertions:
+#            what the tests, benchmarks, fuzzers and the build's own tools
+#            link (GoogleTest and Google Benchmark need those libraries).
+#
+# A copy is built only where something links it. Code names a library by its
+# plain name and a role; varnel_copy_name alone knows what the copy's target
+# is called.
+#
+#   varnel_add_library(varnel_logger SOURCES logger.cpp ... DEPENDS varnel_timezone varnel_sync)
+#   varnel_link_libraries(logger_tests host PRIVATE varnel_logger)
+#   varnel_add_shipped_program(varnel SOURCES main.cpp LIBRARIES varnel_logger varnel_local_zone)
+
+# Warnings and code-generation hardening for all of the project's own code,
+# shipped or not; project headers are included from the repository's root.
+add_library(varnel_options INTERFACE)
+target_compile_options(varnel_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Wnon-virtual-dtor
+  -Wold-style-cast -Wcast-align -Wnull-dereference -Wimplicit-fallthrough
+  -fstack-protector-strong -fstack-clash-protection)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
+  target_compile_options(varnel_options INTERFACE -fcf-protection=full)
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  target_compile_options(varnel_options INTERFACE -mbranch-protection=standard)
+endif()
+target_include_directories(varnel_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_link_options(varnel_options INTERFACE -Wl,-z,relro,-z,now)
+
+# The assertion policy of each role, here and nowhere else. _FORTIFY_SOURCE
+# needs optimisation, so a Debug build goes without it.
+set(fortify $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3>)
+add_library(varnel_host_options INTERFACE)
+# libstdc++'s assertions stop a test at an out-of-bounds read of a span,
+# string_view or optional, as the shipped build's checked mode does.
+target_compile_definitions(varnel_host_options INTERFACE _GLIBCXX_ASSERTIONS)
+target_compile_options(varnel_host_options INTERFACE ${fortify})
+target_link_libraries(varnel_host_options INTERFACE varnel_options)
+
+add_library(varnel_shipped_options INTERFACE)
+target_link_libraries(varnel_shipped_options INTERFACE varnel_options)
+if(VARNEL_LIBC STREQUAL musl)
+  include(${CMAKE_CURRENT_LIST_DIR}/musl.cmake)
+  target_link_libraries(varnel_shipped_options INTERFACE varnel_musl_compile)
+  set(VARNEL_STATIC_PIE ON)
+else()
+  # No libstdc++ assertions here: in a program linked against libstdc++ they
+  # would pull in its exception runtime.
+  target_compile_options(varnel_shipped_options INTERFACE ${fortify})
+  set(VARNEL_STATIC_PIE OFF)
+  if(VARNEL_STATIC)
+    # Static-pie where the C library has its start file for it (rcrt1.o);
+    # without one, the link is static without position independence.
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX -static-pie VARNEL_C_LIBRARY_HAS_STATIC_PIE)
+    if(VARNEL_C_LIBRARY_HAS_STATIC_PIE)
+      set(VARNEL_STATIC_PIE ON)
+    else()
+      message(STATUS "varnel: the ${CMAKE_SYSTEM_PROCESSOR} C library has no static-pie start file (rcrt1.o); "
+                     "linking varnel static, without position independence")
+    endif()
+  endif()
+endif()
+
+# The target of `library`'s copy for `role` (shipped or host), in `out`.
+function(varnel_copy_name out library role)
+  if(NOT role MATCHES "^(shipped|host)$")
+    message(FATAL_ERROR "a copy's role is shipped or host, not '${role}'")
+  endif()
+  set(${out} ${library}_${role} PARENT_SCOPE)
+endfunction()
+
+# Links `target` with the `role` copies of program libraries:
+#   varnel_link_libraries(<target> <role> [PUBLIC|PRIVATE|INTERFACE] <library>...)
+function(varnel_link_libraries target role)
+  set(scope PRIVATE)
+  foreach(word IN LISTS ARGN)
+    if(word MATCHES "^(PUBLIC|PRIVATE|INTERFACE)$")
+      set(scope ${word})
+      continue()
+    endif()
+    varnel_copy_name(copy ${word} ${role})
+    if(NOT TARGET ${copy})
+      message(FATAL_ERROR "${target}: no library ${word} for the ${role} role (defined later, or not at all?)")
+    endif()
+    target_link_libraries(${target} ${scope} ${copy})
+  endforeach()
+endfunction()
+
+# Fails the build of `target` when a source or header in `folder` includes
+# a project header from anywhere but `folder` itself or the folders of
+# `libraries`: dependencies point one way, and a library that includes from a
+# folder it does not declare (or from one that uses it) stops the build.
+#   varnel_check_includes(<target> <folder> <library>...)
+function(varnel_check_includes target folder)
+  file(RELATIVE_PATH own ${PROJECT_SOURCE_DIR} ${folder})
+  set(allowed ${own})
+  foreach(library IN LISTS ARGN)
+    get_property(library_folder GLOBAL PROPERTY VARNEL_FOLDER_${library})
+    if(NOT library_folder)
+      message(FATAL_ERROR "${target}: ${library} is not a program library")
+    endif()
+    list(APPEND allowed ${library_folder})
+  endforeach()
+  file(GLOB files CONFIGURE_DEPENDS ${folder}/*.h ${folder}/*.cpp)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.includes)
+  string(JOIN "," allowed_list ${allowed})
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} -DALLOWED=${allowed_list} -DSTAMP=${stamp}
+            -P ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
+    DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
+    COMMENT "Checking the includes of ${own}"
+    VERBATIM)
+  add_custom_target(${target}_includes ALL DEPENDS ${stamp})
+endfunction()
+
+# A library of the program's code, in the folder of the CMakeLists.txt that
+# calls it, in the copies of ROLES (both by default):
+#   varnel_add_library(<name> [SOURCES <file>...] [DEPENDS <program library>...]
+#                      [EXTERNAL <outside library>...] [DEFINITIONS <definition>...] [ROLES shipped host])
+# Without SOURCES it is headers only. DEPENDS names program libraries by
+# their plain names, each linked in the same role; EXTERNAL names anything
+# else, linked as it stands. The code reports errors as results: it is built
+# without exceptions, so no unwinding runtime is needed.
+function(varnel_add_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPENDS;EXTERNAL;DEFINITIONS;ROLES")
+  if(NOT arg_ROLES)
+    set(arg_ROLES shipped host)
+  endif()
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(GLOBAL PROPERTY VARNEL_FOLDER_${name} ${folder})
+  foreach(role IN LISTS arg_ROLES)
+    varnel_copy_name(copy ${name} ${role})
+    if(arg_SOURCES)
+      add_library(${copy} STATIC EXCLUDE_FROM_ALL ${arg_SOURCES})
+      target_compile_options(${copy} PRIVATE -fno-exceptions)
+      target_compile_definitions(${copy} PRIVATE ${arg_DEFINITIONS})
+      target_link_libraries(${copy} PUBLIC ${arg_EXTERNAL} PRIVATE varnel_${role}_options)
+      varnel_link_libraries(${copy} ${role} PUBLIC ${arg_DEPENDS})
+      add_dependencies(${copy} ${name}_includes)
+      if(role STREQUAL shipped)
+        set_property(GLOBAL APPEND PROPERTY VARNEL_SHIPPED_OBJECT_TARGETS ${copy})
+      endif()
+    else()
+      add_library(${copy} INTERFACE)
+      target_link_libraries(${copy} INTERFACE ${arg_EXTERNAL} varnel_options)
+      varnel_link_libraries(${copy} ${role} INTERFACE ${arg_DEPENDS})
+    endif()
+  endforeach()
+  if("shipped" IN_LIST arg_ROLES)
+    set_property(GLOBAL APPEND PROPERTY VARNEL_SHIPPED_LIBRARIES ${name})
+  endif()
+  varnel_check_includes(${name} ${CMAKE_CURRENT_SOURCE_DIR} ${arg_DEPENDS})
+endfunction()
+
+# A program linked as varnel is: built like the shipped copies, linked with
+# them and, against musl, static-pie with musl and the checked mode's
+# handler; against the system's C library static-pie, static or a dynamic
+# PIE as VARNEL_STATIC and the C library allow.
+#   varnel_add_shipped_program(<name> SOURCES <file>... [LIBRARIES <program library>...])
+function(varnel_add_shipped_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")
+  add_executable(${name} ${arg_SOURCES})
+  target_compile_options(${name} PRIVATE -fno-exceptions)
+  target_link_libraries(${name} PRIVATE varnel_shipped_options)
+  varnel_link_libraries(${name} shipped PRIVATE ${arg_LIBRARIES})
+  if(VARNEL_LIBC STREQUAL musl)
+    target_link_libraries(${name} PRIVATE varnel_checked_mode varnel_musl_link)
+  elseif(VARNEL_STATIC_PIE)
+    target_link_options(${name} PRIVATE -static-pie)
+  elseif(VARNEL_STATIC)
+    target_link_options(${name} PRIVATE -static)
+  else()
+    target_link_options(${name} PRIVATE -pie)
+  endif()
+endfunction()
+
+# The probe of the rules for shipped code (cmake/musl.cmake): a program
+# linked exactly like varnel that takes in every object of every shipped
+# library whole (as objects of its own, not from their archives, so each is
+# linked whether anything uses it or not), with a source that includes every
+# header of theirs and instantiates their templates. Against musl no C++
+# library is linked, so a broken rule anywhere in shipped code fails this
+# link and the build.
+function(varnel_add_shipped_code_probe)
+  if(NOT VARNEL_LIBC STREQUAL musl)
+    message(STATUS "varnel: the rules for shipped code are probed in the build against musl")
+    return()
+  endif()
+  get_property(libraries GLOBAL PROPERTY VARNEL_SHIPPED_LIBRARIES)
+  set(includes "// Written by the build: every header of the shipped libraries.\n")
+  foreach(library IN LISTS libraries)
+    get_property(folder GLOBAL PROPERTY VARNEL_FOLDER_${library})
+    file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+    foreach(header IN LISTS headers)
+      string(APPEND includes "#include \"${header}\"\n")
+    endforeach()
+  endforeach()
+  set(every_header ${CMAKE_BINARY_DIR}/shipped_code_probe_headers.cpp)
+  file(CONFIGURE OUTPUT ${every_header} CONTENT "${includes}")
+  set(objects "")
+  foreach(library IN LISTS libraries)
+    varnel_copy_name(copy ${library} shipped)
+    get_target_property(type ${copy} TYPE)
+    if(type STREQUAL STATIC_LIBRARY)
+      list(APPEND objects $<TARGET_OBJECTS:${copy}>)
+    endif()
+  endforeach()
+  varnel_add_shipped_program(shipped_code_probe
+    SOURCES ${PROJECT_SOURCE_DIR}/cmake/shipped_code_probe.cpp ${every_header} ${objects}
+    LIBRARIES ${libraries})
+endfunction()
+
+# What the checks read of the shipped build (.ci/check-hardening), written
+# to shipped_manifest.txt in the build directory, one "key=value" a line:
+# the program and its linker map, the C library, whether the link is
+# static-pie, the target's processor, libc++'s version and checked mode,
+# the compile commands, and one "object=" line for every object of the
+# program and of the shipped libraries.
+function(varnel_write_shipped_manifest program)
+  set(map $<TARGET_FILE:${program}>.map)
+  target_link_options(${program} PRIVATE "LINKER:-Map=${map}")
+  get_property(object_targets GLOBAL PROPERTY VARNEL_SHIPPED_OBJECT_TARGETS)
+  set(objects "$<TARGET_OBJECTS:${program}>")
+  foreach(target IN LISTS object_targets)
+    list(APPEND objects "$<TARGET_OBJECTS:${target}>")
+  endforeach()
+  if(VARNEL_STATIC_PIE)
+    set(static_pie yes)
+  else()
+    set(static_pie no)
+  endif()
+  set(libcxx "")
+  if(VARNEL_LIBC STREQUAL musl)
+    string(CONCAT libcxx "libcxx_version=${VARNEL_LIBCXX_VERSION}\n"
+                         "checked_mode_definition=${VARNEL_CHECKED_MODE_DEFINITION}\n"
+                         "checked_mode_handler=${VARNEL_CHECKED_MODE_HANDLER}\n")
+  endif()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/shipped_manifest.txt CONTENT
+"# What varnel is built from, written by the build for the checks.
+program=$<TARGET_FILE:${program}>
+link_map=${map}
+c_library=${VARNEL_LIBC}
+static_pie=${static_pie}
+processor=${CMAKE_SYSTEM_PROCESSOR}
+${libcxx}compile_commands=${CMAKE_BINARY_DIR}/compile_commands.json
+object=$<JOIN:${objects},\nobject=>
+")
+endfunction()

@@ -1,0 +1,35 @@
+#include "zonearchive/zone_archive_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "timezone/zone_archive.h"
+
+namespace varnel::tz {
+namespace {
+
+std::vector<std::byte> as_bytes(std::string_view text) {
+  const auto bytes = std::as_bytes(std::span(text));
+  return {bytes.begin(), bytes.end()};
+}
+
+TEST(ZoneArchiveWriter, FindsExactNamesAndStoresSharedContentOnce) {
+  const std::map<std::string, std::vector<std::byte>> files = {
+      {"Europe/Paris", as_bytes("paris")}, {"Europe/Brussels", as_bytes("paris")}, {"UTC", as_bytes("u")}};
+  const auto archive = pack_zone_archive(files);
+  EXPECT_LT(archive.size(), 8 + 3 * 16 + 12 + 15 + 3 + 5 + 1 + 5);  // "paris" once
+  for (const auto& [name, bytes] : files) {
+    const auto found = find_in_zone_archive(archive, name);
+    ASSERT_TRUE(found) << name;
+    EXPECT_TRUE(std::equal(found->begin(), found->end(), bytes.begin(), bytes.end())) << name;
+  }
+  for (const std::string_view missing : {"", "Europe", "Europe/Pari", "europe/paris", "/Europe/Paris", "Z"}) {
+    EXPECT_FALSE(find_in_zone_archive(archive, missing)) << missing;
+  }
+}
+
+}  // namespace
+}  // namespace varnel::tz

@@ -221,8 +221,9 @@ endfunction()
 # to shipped_manifest.txt in the build directory, one "key=value" a line:
 # the program and its linker map, the C library, whether the link is
 # static-pie, the target's processor, libc++'s version and checked mode,
-# the compile commands, and one "object=" line for every object of the
-# program and of the shipped libraries.
+# the build directory (where the linker ran) and the compile commands, and
+# one "object=" line for every object of the program and of the shipped
+# libraries.
 function(varnel_write_shipped_manifest program)
   set(map $<TARGET_FILE:${program}>.map)
   target_link_options(${program} PRIVATE "LINKER:-Map=${map}")
@@ -249,7 +250,8 @@ link_map=${map}
 c_library=${VARNEL_LIBC}
 static_pie=${static_pie}
 processor=${CMAKE_SYSTEM_PROCESSOR}
-${libcxx}compile_commands=${CMAKE_BINARY_DIR}/compile_commands.json
+${libcxx}build_directory=${CMAKE_BINARY_DIR}
+compile_commands=${CMAKE_BINARY_DIR}/compile_commands.json
 object=$<JOIN:${objects},\nobject=>
 ")
 endfunction()

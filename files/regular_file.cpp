@@ -37,7 +37,8 @@ std::optional<FileBytes> read_regular_file(const char* path, std::size_t max_siz
   }
 
   const std::size_t limit = max_size + 1;
-  const std::size_t expected = static_cast<std::size_t>(status.st_size) + 1;
+  const auto reported = static_cast<std::size_t>(status.st_size);
+  const std::size_t expected = reported + 1;
   FileBytes result;
   std::span<std::byte> room;
   if (expected <= buffer.size()) {
@@ -56,11 +57,14 @@ std::optional<FileBytes> read_regular_file(const char* path, std::size_t max_siz
       return std::nullopt;
     }
     size += static_cast<std::size_t>(got);
-    // A regular file answers short only at its end.
-    if (static_cast<std::size_t>(got) < wanted.size()) {
+    // A short answer short of the size the file reported is not its end: a
+    // network or FUSE file system may answer so. From that size on, a
+    // short answer is the end, so a file read whole in one go takes one read.
+    if (got == 0 || (size >= reported && static_cast<std::size_t>(got) < wanted.size())) {
       result.bytes_ = room.first(size);
       return result;
     }
+    if (size < room.size()) continue;
     // The room is full: the file is larger than it said.
     if (room.size() >= limit) return std::nullopt;
     const std::size_t capacity = room.size() > limit / 2 ? limit : room.size() * 2;

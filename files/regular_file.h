@@ -4,8 +4,10 @@
 // (every zone file of the database fits a few kilobytes); a larger one, up to
 // the bound, is read into memory allocated to the size the file reports. The
 // room is one byte larger than that size, so that one read both fills it and
-// shows the file ended; a file that has grown is read on, but never past the
-// bound plus one byte.
+// shows the file ended. A read that answers short of the reported size is
+// followed by more (a network or FUSE file system may answer so); a file
+// larger than it reports (one under /proc reports 0 bytes) is read on, but
+// never past the bound plus one byte.
 //
 // Opening never blocks and takes no controlling terminal, so a FIFO or a
 // device met where a file was expected is passed over rather than waited on.
@@ -25,7 +27,9 @@ class FileBytes {
  public:
   FileBytes() = default;
 
-  [[nodiscard]] std::span<const std::byte> bytes() const { return bytes_; }
+  [[nodiscard]] std::span<const std::byte> bytes() const& { return bytes_; }
+  // Allocated bytes go with a temporary FileBytes: asking one for them is refused.
+  [[nodiscard]] std::span<const std::byte> bytes() const&& = delete;
   [[nodiscard]] bool allocated() const { return heap_ != nullptr; }
 
   // Gives up ownership of allocated bytes: they then live until the process

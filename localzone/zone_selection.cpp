@@ -64,12 +64,12 @@ std::optional<SelectedZone> load_zone(std::string_view directory, std::string_vi
 }  // namespace
 
 bool has_parent_component(std::string_view name) {
-  for (;;) {
-    const std::size_t slash = name.find('/');
-    if (name.substr(0, slash) == "..") return true;
-    if (slash == std::string_view::npos) return false;
-    name.remove_prefix(slash + 1);
+  // Two dots with the name's start or a slash before them, and its end or a
+  // slash after.
+  for (std::size_t at = name.find(".."); at != std::string_view::npos; at = name.find("..", at + 1)) {
+    if ((at == 0 || name[at - 1] == '/') && (at + 2 == name.size() || name[at + 2] == '/')) return true;
   }
+  return false;
 }
 
 SelectedZone select_zone(std::optional<std::string_view> tz, const ZoneSearch& search) {

@@ -22,11 +22,14 @@ char* put_decimal_magnitude(char* out, bool negative, std::uint64_t magnitude, i
 // Any integer of up to 64 bits, as put_decimal_magnitude writes it.
 template <std::integral Integer>
 requires(sizeof(Integer) <= sizeof(std::uint64_t)) char* put_decimal(char* out, Integer value, int width = 1) {
-  const auto bits = static_cast<std::uint64_t>(value);  // two's complement for negative values
   if constexpr (std::signed_integral<Integer>) {
-    if (value < 0) return put_decimal_magnitude(out, true, std::uint64_t{0} - bits, width);
+    // An std::int8_t is a signed char: here it is a number, as it is meant.
+    const auto wide = static_cast<std::int64_t>(value);  // NOLINT(bugprone-signed-char-misuse,cert-str34-c)
+    const auto bits = static_cast<std::uint64_t>(wide);  // two's complement, so -bits is the magnitude
+    return put_decimal_magnitude(out, wide < 0, wide < 0 ? std::uint64_t{0} - bits : bits, width);
+  } else {
+    return put_decimal_magnitude(out, false, static_cast<std::uint64_t>(value), width);
   }
-  return put_decimal_magnitude(out, false, bits, width);
 }
 
 }  // namespace varnel::log

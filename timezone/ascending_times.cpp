@@ -1,5 +1,6 @@
 #include "timezone/ascending_times.h"
 
+#include <array>
 #include <cstdint>
 
 #include "timezone/big_endian.h"
@@ -16,14 +17,16 @@ bool ascending(std::span<const std::byte> times) {
   bool out_of_order = false;
   std::int64_t previous = read_be_time_at<TimeSize>(times, 0);
   std::size_t i = 1;
-  // Four at a time: the comparisons of a group do not wait on each other.
-  for (; i + 4 <= count; i += 4) {
-    const std::int64_t a = read_be_time_at<TimeSize>(times, i);
-    const std::int64_t b = read_be_time_at<TimeSize>(times, i + 1);
-    const std::int64_t c = read_be_time_at<TimeSize>(times, i + 2);
-    const std::int64_t d = read_be_time_at<TimeSize>(times, i + 3);
-    out_of_order |= (a <= previous) | (b <= a) | (c <= b) | (d <= c);
-    previous = d;
+  // Eight at a time: the comparisons of a group do not wait on each other,
+  // and the loop's own count and test come once a group.
+  constexpr std::size_t group = 8;
+  for (; i + group <= count; i += group) {
+    std::array<std::int64_t, group> t{};
+    for (std::size_t j = 0; j < group; ++j) t[j] = read_be_time_at<TimeSize>(times, i + j);
+    bool group_out_of_order = t[0] <= previous;
+    for (std::size_t j = 1; j < group; ++j) group_out_of_order |= t[j] <= t[j - 1];
+    out_of_order |= group_out_of_order;
+    previous = t[group - 1];
   }
   for (; i < count; ++i) {
     const std::int64_t time = read_be_time_at<TimeSize>(times, i);

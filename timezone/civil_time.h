@@ -42,9 +42,9 @@ constexpr std::int64_t floor_mod(std::int64_t value, std::int64_t divisor) {
   return remainder < 0 ? remainder + divisor : remainder;
 }
 
-constexpr bool is_leap_year(std::int64_t year) {
-  return floor_mod(year, 4) == 0 && (floor_mod(year, 100) != 0 || floor_mod(year, 400) == 0);
-}
+// A remainder is zero whichever way the division rounds, so years before 1
+// need no care here.
+constexpr bool is_leap_year(std::int64_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 constexpr int days_in_month(std::int64_t year, int month) {
   constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -79,14 +79,43 @@ constexpr CivilDate civil_from_days(std::int64_t days) {
   return {year, month, day};
 }
 
+// The year that day `days` (since 1970-01-01) falls in, and that year's
+// first day: what civil_from_days and days_from_civil(year, 1, 1) give,
+// for less work.
+struct CivilYear {
+  std::int64_t year;
+  std::int64_t first_day;
+};
+
+constexpr CivilYear civil_year_of_day(std::int64_t days) {
+  // As civil_from_days, with years from 1 March.
+  const std::int64_t shifted = days + 719'468;
+  const std::int64_t era = floor_div(shifted, 146'097);
+  const std::int64_t day_of_era = shifted - era * 146'097;
+  const std::int64_t year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36'524 - day_of_era / 146'096) / 365;
+  const std::int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const std::int64_t march_year = year_of_era + era * 400;
+  const std::int64_t first_of_march = days - day_of_year;
+  // January and February (days 306 on) end the year from 1 March.
+  if (day_of_year >= 306) return {march_year + 1, first_of_march + 306};
+  return {march_year, first_of_march - 59 - (is_leap_year(march_year) ? 1 : 0)};
+}
+
+// The day (since 1970-01-01) of `seconds` since the epoch shifted by
+// `utc_offset` seconds, without overflow for any instant and offset.
+constexpr std::int64_t day_of_seconds(std::int64_t seconds, std::int32_t utc_offset = 0) {
+  return floor_div(seconds, seconds_per_day) +
+         floor_div(floor_mod(seconds, seconds_per_day) + utc_offset, seconds_per_day);
+}
+
 // Local civil time of `seconds` since the epoch shifted by `utc_offset`
 // seconds. The shift is applied to the second of the day, never to the full
 // count, so no instant and offset overflow.
 constexpr CivilTime civil_from_seconds(std::int64_t seconds, std::int32_t utc_offset = 0) {
-  const std::int64_t second_of_day = floor_mod(seconds, seconds_per_day) + utc_offset;
-  const std::int64_t days = floor_div(seconds, seconds_per_day) + floor_div(second_of_day, seconds_per_day);
-  const auto local_second = static_cast<int>(floor_mod(second_of_day, seconds_per_day));
-  return {civil_from_days(days), local_second / 3600, local_second / 60 % 60, local_second % 60};
+  const auto local_second =
+      static_cast<int>(floor_mod(floor_mod(seconds, seconds_per_day) + utc_offset, seconds_per_day));
+  return {civil_from_days(day_of_seconds(seconds, utc_offset)), local_second / 3600, local_second / 60 % 60,
+          local_second % 60};
 }
 
 }  // namespace varnel::tz

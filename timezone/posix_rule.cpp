@@ -1,7 +1,8 @@
 #include "timezone/posix_rule.h"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
+#include <utility>
 
 #include "timezone/civil_time.h"
 
@@ -14,20 +15,24 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Reads the rule string left to right; every step either consumes what it
-// expects or reports failure without consuming.
+// expects or reports failure without consuming. Every zone file's rule is
+// read when the file loads, so the reader works on plain pointers and
+// looks at each character once.
 class RuleReader {
  public:
-  explicit RuleReader(std::string_view text) : rest_(text) {}
+  explicit RuleReader(std::string_view text) : next_(text.data()), end_(text.data() + text.size()) {}
 
-  [[nodiscard]] bool at_end() const { return rest_.empty(); }
-  [[nodiscard]] bool next_is(char c) const { return !rest_.empty() && rest_.front() == c; }
-  [[nodiscard]] bool next_is_offset() const {
-    return !rest_.empty() && (is_digit(rest_.front()) || rest_.front() == '+' || rest_.front() == '-');
+  [[nodiscard]] bool at_end() const { return next_ == end_; }
+  // The character `ahead` of the next, or '\0' past the end, which no
+  // class of rule characters holds.
+  [[nodiscard]] char peek(std::size_t ahead = 0) const {
+    return ahead < static_cast<std::size_t>(end_ - next_) ? next_[ahead] : '\0';
   }
+  [[nodiscard]] bool next_is_offset() const { return is_digit(peek()) || peek() == '+' || peek() == '-'; }
 
   bool skip(char c) {
-    if (!next_is(c)) return false;
-    rest_.remove_prefix(1);
+    if (at_end() || *next_ != c) return false;
+    ++next_;
     return true;
   }
 
@@ -36,29 +41,25 @@ class RuleReader {
   bool name() {
     std::size_t length = 0;
     if (skip('<')) {
-      while (length < rest_.size() &&
-             (is_alpha(rest_[length]) || is_digit(rest_[length]) || rest_[length] == '+' || rest_[length] == '-')) {
-        ++length;
-      }
-      if (length < 3 || length >= rest_.size() || rest_[length] != '>') return false;
-      rest_.remove_prefix(length + 1);
+      while (is_alpha(peek(length)) || is_digit(peek(length)) || peek(length) == '+' || peek(length) == '-') ++length;
+      if (length < 3 || peek(length) != '>') return false;
+      next_ += length + 1;
       return true;
     }
-    while (length < rest_.size() && is_alpha(rest_[length])) ++length;
+    while (is_alpha(peek(length))) ++length;
     if (length < 3) return false;
-    rest_.remove_prefix(length);
+    next_ += length;
     return true;
   }
 
-  // Up to `max_digits` decimal digits, at least one, no greater than `max`.
+  // Up to `max_digits` (at most 3) decimal digits, at least one, no
+  // greater than `max`.
   std::optional<int> number(std::size_t max_digits, int max) {
     std::size_t length = 0;
-    while (length < rest_.size() && length < max_digits && is_digit(rest_[length])) ++length;
-    if (length == 0 || (length < rest_.size() && is_digit(rest_[length]))) return std::nullopt;
     int value = 0;
-    std::from_chars(rest_.data(), rest_.data() + length, value);
-    if (value > max) return std::nullopt;
-    rest_.remove_prefix(length);
+    for (; length < max_digits && is_digit(peek(length)); ++length) value = value * 10 + (peek(length) - '0');
+    if (length == 0 || is_digit(peek(length)) || value > max) return std::nullopt;
+    next_ += length;
     return value;
   }
 
@@ -112,24 +113,46 @@ class RuleReader {
   }
 
  private:
-  std::string_view rest_;
+  const char* next_;
+  const char* end_;
 };
 
-// The day (days since 1970-01-01) on which `rule` falls in `year`.
-std::int64_t change_day(const ChangeRule& rule, std::int64_t year) {
-  const std::int64_t new_year = days_from_civil(year, 1, 1);
+// A year as the change rules see it: its first day (days since 1970-01-01)
+// and whether it has 29 February.
+struct Year {
+  std::int64_t first_day;
+  bool leap;
+
+  [[nodiscard]] std::int64_t length() const { return leap ? 366 : 365; }
+};
+
+// Days before the first of each month, and the month's length, in a common
+// year.
+constexpr std::array<int, 12> days_before_month = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+constexpr std::array<int, 12> month_lengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// The index of a rule's month into those tables. The parser allows only
+// months 1 to 12; the bound also shows the compiler the index is in range.
+std::size_t month_index(const ChangeRule& rule) { return std::min<std::size_t>(rule.month - 1U, 11); }
+
+// The day (days since 1970-01-01) on which `rule` falls in `year`. The day
+// lies from the year's first day to the next year's (day 365 of a common
+// year, counted from 0, is the next 1 January).
+std::int64_t change_day(const ChangeRule& rule, const Year& year) {
   switch (rule.kind) {
     case ChangeRule::Kind::julian_day:
-      return new_year + rule.day - 1 + ((rule.day >= 60 && is_leap_year(year)) ? 1 : 0);
+      return year.first_day + rule.day - 1 + ((rule.day >= 60 && year.leap) ? 1 : 0);
     case ChangeRule::Kind::zero_based_day:
-      return new_year + rule.day;
+      return year.first_day + rule.day;
     case ChangeRule::Kind::month_week_day:
       break;
   }
-  const std::int64_t first = days_from_civil(year, rule.month, 1);
+  const std::size_t month = month_index(rule);
+  const int leap_day = year.leap ? 1 : 0;
+  const std::int64_t first = year.first_day + days_before_month[month] + (month >= 2 ? leap_day : 0);
   const auto first_weekday = static_cast<int>(floor_mod(first + 4, 7));  // 1970-01-01 was a Thursday
   int day = 1 + (rule.day - first_weekday + 7) % 7 + (rule.week - 1) * 7;
-  if (day > days_in_month(year, rule.month)) day -= 7;
+  if (day > month_lengths[month] + (month == 1 ? leap_day : 0)) day -= 7;
   return first + day - 1;
 }
 
@@ -137,35 +160,78 @@ std::int64_t change_day(const ChangeRule& rule, std::int64_t year) {
 // instants near its ends; they are compared exactly in a wider type.
 __extension__ using WideInstant = __int128;
 
-WideInstant change_instant(const ChangeRule& rule, std::int64_t year, std::int32_t offset_before) {
+WideInstant change_instant(const ChangeRule& rule, const Year& year, std::int32_t offset_before) {
   return static_cast<WideInstant>(change_day(rule, year)) * seconds_per_day + rule.time - offset_before;
+}
+
+// The first and last day, counted from a year's first day, on which `rule`
+// can fall in any year: leap years move the days after February by one.
+std::pair<int, int> day_range(const ChangeRule& rule) {
+  switch (rule.kind) {
+    case ChangeRule::Kind::julian_day:
+      return {rule.day - 1, rule.day};
+    case ChangeRule::Kind::zero_based_day:
+      return {rule.day, rule.day};
+    case ChangeRule::Kind::month_week_day:
+      break;
+  }
+  const std::size_t month = month_index(rule);
+  return {days_before_month[month], days_before_month[month] + month_lengths[month]};
+}
+
+// How early and how late, in seconds from the start of its year's first
+// day, any year's change of daylight time can come: a change time may shift
+// it by up to a week either way, and the offset before it by a day.
+struct ChangeWindow {
+  std::int64_t earliest;
+  std::int64_t latest;
+};
+
+ChangeWindow change_window(const ChangeRule& start, std::int32_t standard_offset, const ChangeRule& end,
+                           std::int32_t daylight_offset) {
+  const auto [start_first, start_last] = day_range(start);
+  const auto [end_first, end_last] = day_range(end);
+  const std::int64_t start_shift = start.time - standard_offset;
+  const std::int64_t end_shift = end.time - daylight_offset;
+  return {std::min(start_first * seconds_per_day + start_shift, end_first * seconds_per_day + end_shift),
+          std::max(start_last * seconds_per_day + start_shift, end_last * seconds_per_day + end_shift)};
 }
 
 }  // namespace
 
 std::int32_t PosixRule::utc_offset_at(std::int64_t instant) const {
   if (!has_daylight) return standard_offset;
-  // Changes may be shifted up to a week past their day, so the change in
-  // force can belong to the year before or after the one the instant falls
-  // in. Two years back always holds a change at or before the instant.
-  const std::int64_t year = civil_from_seconds(instant, standard_offset).date.year;
+  // The change in force is the latest at or before the instant, of any year;
+  // of two at the same instant, the later year's, and within a year the end
+  // of daylight time. A change can fall a week and more outside its own year,
+  // so the next year may hold it, and earlier years may, until a change is
+  // found that none of theirs can come after. Years are taken from the next
+  // down, at most to the second before the instant's, which always holds one.
+  const CivilYear instant_year = civil_year_of_day(day_of_seconds(instant, standard_offset));
+  const ChangeWindow window = change_window(daylight_start, standard_offset, daylight_end, daylight_offset);
+  const auto year_start = [](const Year& y) { return static_cast<WideInstant>(y.first_day) * seconds_per_day; };
   bool found = false;
   WideInstant latest = 0;
   std::int32_t offset = standard_offset;
-  for (std::int64_t candidate_year = year - 2; candidate_year <= year + 1; ++candidate_year) {
-    const std::array changes = {
-        std::pair{change_instant(daylight_start, candidate_year, standard_offset), daylight_offset},
-        std::pair{change_instant(daylight_end, candidate_year, daylight_offset), standard_offset},
-    };
-    // Later changes win ties, so a daylight period that ends exactly where
-    // the next one starts is daylight time throughout.
-    for (const auto& [when, new_offset] : changes) {
-      if (when <= instant && (!found || when >= latest)) {
+  const auto consider = [&](const Year& y) {
+    for (const auto& [when, new_offset] :
+         {std::pair{change_instant(daylight_end, y, daylight_offset), standard_offset},
+          std::pair{change_instant(daylight_start, y, standard_offset), daylight_offset}}) {
+      if (when <= instant && (!found || when > latest)) {
         found = true;
         latest = when;
         offset = new_offset;
       }
     }
+  };
+  Year year{instant_year.first_day, is_leap_year(instant_year.year)};
+  const Year next{year.first_day + year.length(), is_leap_year(instant_year.year + 1)};
+  if (instant >= year_start(next) + window.earliest) consider(next);
+  for (std::int64_t back = 1; back <= 3; ++back) {
+    consider(year);
+    year.leap = is_leap_year(instant_year.year - back);
+    year.first_day -= year.length();
+    if (found && latest > year_start(year) + window.latest) break;
   }
   return offset;
 }

@@ -38,9 +38,7 @@ std::int32_t Zone::utc_offset_at(std::int64_t instant) const {
   if (types_.empty()) return 0;
   const std::size_t count = transition_count();
   if (count == 0 || instant < transition_time(0)) return type(type_before_first_).utc_offset;
-  if (instant > transition_time(count - 1) && !footer_.empty()) {
-    if (const auto rule = footer_rule()) return rule->utc_offset_at(instant);
-  }
+  if (footer_rule_ && instant > transition_time(count - 1)) return footer_rule_->utc_offset_at(instant);
   const std::size_t latest = time_size_ == 8 ? latest_at_or_before<8>(transition_times_, instant)
                                              : latest_at_or_before<4>(transition_times_, instant);
   return type(std::to_integer<std::size_t>(type_indices_[latest])).utc_offset;

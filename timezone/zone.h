@@ -1,8 +1,18 @@
 // A time zone: the offset from UTC in force at any instant.
 //
 // A Zone is a view over the bytes of a zone file that parse_zone_file has
-// checked, read in place (big-endian) rather than copied out, so the bytes
-// must outlive it. A default-constructed Zone is UTC.
+// checked, read in place (big-endian) rather than copied out, with the rule
+// of its footer parsed once at load. A default-constructed Zone is UTC.
+//
+// A Zone never owns its bytes; whoever loads one keeps them alive at least
+// as long as the zone:
+//   - the process's local zone (localzone/) reads its file into a static
+//     64 KiB buffer, which every zone of the database fits, or a larger file
+//     onto the heap, and never frees either;
+//   - a zone from the archive built into the program views the archive in
+//     the binary's read-only data, which lasts as long as the process;
+//   - a SelectedZone (localzone/zone_selection.h) carries the bytes it read
+//     with it, and moving it keeps them where they are.
 //
 //   transitions  ... 2025-11-02 06:00 UTC -> EST, 2026-03-08 07:00 UTC -> EDT
 //   offset_at(2026-07-01 12:00 UTC) = -14400 (EDT, from the latest transition)
@@ -14,7 +24,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string_view>
 
 #include "timezone/posix_rule.h"
 
@@ -39,9 +48,9 @@ class Zone {
 
   // Bytes of a local time type in a zone file: offset, daylight flag, name index.
   static constexpr std::size_t type_record_size = 6;
-  // The rule after the last transition, when the footer holds one. It is
-  // parsed when asked for, so a file is loaded without it.
-  [[nodiscard]] std::optional<PosixRule> footer_rule() const { return parse_posix_rule(footer_); }
+  // The rule after the last transition, parsed from the footer at load;
+  // nothing when the footer is missing, empty or not a rule.
+  [[nodiscard]] const std::optional<PosixRule>& footer_rule() const { return footer_rule_; }
 
  private:
   friend std::optional<Zone> parse_zone_file(std::span<const std::byte> file);
@@ -49,7 +58,7 @@ class Zone {
   std::span<const std::byte> transition_times_;  // big-endian, time_size_ bytes each
   std::span<const std::byte> type_indices_;      // one byte each
   std::span<const std::byte> types_;             // utc offset, daylight flag, name index
-  std::string_view footer_;                      // the footer's text, without its newlines
+  std::optional<PosixRule> footer_rule_;
   std::uint8_t time_size_ = 8;
   std::uint32_t type_before_first_ = 0;
 };

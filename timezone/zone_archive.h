@@ -14,13 +14,22 @@
 
 #include <cstddef>
 #include <optional>
+#include <ranges>
 #include <span>
 #include <string_view>
+
+#include "timezone/lifetime_bound.h"
 
 namespace varnel::tz {
 
 // The bytes of the zone file named `name` exactly, or nothing.
-[[nodiscard]] std::optional<std::span<const std::byte>> find_in_zone_archive(std::span<const std::byte> archive,
-                                                                             std::string_view name);
+[[nodiscard]] std::optional<std::span<const std::byte>> find_in_zone_archive(
+    std::span<const std::byte> archive VARNEL_LIFETIME_BOUND, std::string_view name);
+
+// The result would view a temporary that owns the archive: refused.
+template <std::ranges::contiguous_range Archive>
+requires(!std::ranges::borrowed_range<Archive>) std::optional<std::span<const std::byte>> find_in_zone_archive(
+    Archive&& archive, std::string_view name)
+= delete;
 
 }  // namespace varnel::tz

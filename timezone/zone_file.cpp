@@ -143,7 +143,7 @@ std::optional<Zone> parse_zone_file(std::span<const std::byte> file) {
   zone.types_ = types;
   zone.time_size_ = static_cast<std::uint8_t>(time_size);
   zone.type_before_first_ = counts.transitions == 0 ? 0 : type_before_first(indices, types, first_type_used);
-  if (version != std::byte{0}) zone.footer_ = footer_text(rest);
+  if (version != std::byte{0}) zone.footer_rule_ = parse_posix_rule(footer_text(rest));
   return zone;
 }
 

@@ -18,8 +18,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <ranges>
 #include <span>
 
+#include "timezone/lifetime_bound.h"
 #include "timezone/zone.h"
 
 namespace varnel::tz {
@@ -30,6 +32,12 @@ inline constexpr std::size_t max_zone_file_size = std::size_t{10} * 1024 * 1024;
 // The zone the bytes describe, viewing them in place, or nothing when they are
 // not a consistent zone file. A footer that is missing, empty or not a rule
 // never stops a file from loading; the last transition then stays in force.
-[[nodiscard]] std::optional<Zone> parse_zone_file(std::span<const std::byte> file);
+[[nodiscard]] std::optional<Zone> parse_zone_file(std::span<const std::byte> file VARNEL_LIFETIME_BOUND);
+
+// The zone would view a temporary that owns its bytes (a vector, an array),
+// gone by the end of the call: refused. A view (a span) may be temporary.
+template <std::ranges::contiguous_range Bytes>
+requires(!std::ranges::borrowed_range<Bytes>) std::optional<Zone> parse_zone_file(Bytes&& file)
+= delete;
 
 }  // namespace varnel::tz

@@ -26,8 +26,9 @@ TEST(CivilTime, DaysFromCivilAtKnownDates) {
 
 // Day by day from 1 March -1001 to 1 March 3001: each day's date follows the
 // one before by the lengths of the months (31-day months, 29 February in
-// leap years only, none in 1900 or 2100 but one in 2000 and in 0), and the two
-// conversions invert each other.
+// leap years only, none in 1900 or 2100 but one in 2000 and in 0), the two
+// conversions invert each other, and the day's year and its first day agree
+// with them.
 TEST(CivilTime, EveryDayFollowsTheCalendarAndConvertsBothWays) {
   const std::int64_t first = days_from_civil(-1001, 3, 1);
   const std::int64_t last = days_from_civil(3001, 3, 1);
@@ -38,6 +39,9 @@ TEST(CivilTime, EveryDayFollowsTheCalendarAndConvertsBothWays) {
     ASSERT_EQ(date.month, expected.month) << days;
     ASSERT_EQ(date.day, expected.day) << days;
     ASSERT_EQ(days_from_civil(date.year, date.month, date.day), days);
+    const CivilYear year = civil_year_of_day(days);
+    ASSERT_EQ(year.year, date.year) << days;
+    ASSERT_EQ(year.first_day, days_from_civil(date.year, 1, 1)) << days;
     if (expected.day < days_in_month(expected.year, expected.month)) {
       ++expected.day;
     } else if (expected.month < 12) {

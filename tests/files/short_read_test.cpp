@@ -1,0 +1,69 @@
+// Reading from a file system that answers reads short, as a network or FUSE
+// one may: this program's own read() passes the kernel at most a few bytes
+// at a time while a test asks it to, for every caller in the program.
+// (Built without _FORTIFY_SOURCE, whose read() wrapper it replaces.)
+#undef _FORTIFY_SOURCE
+#include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <string>
+
+#include "files/regular_file.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::atomic<std::size_t> most_per_read{0};  // 0: as asked
+std::atomic<int> reads{0};
+
+ssize_t short_read(int fd, void* buffer, std::size_t count) {
+  ++reads;
+  const std::size_t most = most_per_read;
+  return syscall(SYS_read, fd, buffer, most != 0 ? std::min(count, most) : count);
+}
+
+}  // namespace
+
+extern "C" ssize_t read(int fd, void* buffer, std::size_t count) { return short_read(fd, buffer, count); }
+extern "C" ssize_t __read_chk(int fd, void* buffer, std::size_t count, std::size_t /*room*/) {
+  return short_read(fd, buffer, count);
+}
+
+namespace varnel::files {
+namespace {
+
+std::string text(const FileBytes& file) {
+  return {reinterpret_cast<const char*>(file.bytes().data()), file.bytes().size()};
+}
+
+// A file read 7 bytes at a time arrives whole, in the caller's buffer or on
+// the heap; read whole in one go, it takes one read.
+TEST(ShortReads, ReadOnUpToTheReportedSize) {
+  const test::TempDir dir;
+  std::string content;
+  for (int i = 0; i < 100; ++i) content += "line " + std::to_string(i) + "\n";
+  const auto path = dir.write("file", content);
+  std::array<std::byte, 4096> buffer{};
+
+  reads = 0;
+  ASSERT_EQ(text(*read_regular_file(path.c_str(), 1 << 20, buffer)), content);
+  EXPECT_EQ(reads, 1);
+
+  most_per_read = 7;
+  for (const std::span<std::byte> room : {std::span<std::byte>(buffer), std::span<std::byte>()}) {
+    reads = 0;
+    const auto file = read_regular_file(path.c_str(), 1 << 20, room);
+    ASSERT_TRUE(file) << room.size();
+    EXPECT_EQ(text(*file), content) << room.size();
+    EXPECT_GT(reads, static_cast<int>(content.size() / 7)) << room.size();
+  }
+  most_per_read = 0;
+}
+
+}  // namespace
+}  // namespace varnel::files

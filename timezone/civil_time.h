@@ -64,19 +64,30 @@ constexpr std::int64_t days_from_civil(std::int64_t year, int month, int day) {
   return era * 146'097 + day_of_era - 719'468;
 }
 
-constexpr CivilDate civil_from_days(std::int64_t days) {
+// A day counted in years that begin on 1 March, so that the leap day ends a
+// year: the year that began on the last 1 March at or before the day, and
+// the day's number in it (1 March is 0, the last day of February 365 or 366).
+struct MarchYearDay {
+  std::int64_t year;
+  std::int64_t day;
+};
+
+constexpr MarchYearDay march_year_of_day(std::int64_t days) {
   // |days| <= 2^63 / 86400 when it comes from a count of seconds, so the
   // shift below cannot overflow.
   const std::int64_t shifted = days + 719'468;
   const std::int64_t era = floor_div(shifted, 146'097);
   const std::int64_t day_of_era = shifted - era * 146'097;
   const std::int64_t year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36'524 - day_of_era / 146'096) / 365;
-  const std::int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  return {year_of_era + era * 400, day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100)};
+}
+
+constexpr CivilDate civil_from_days(std::int64_t days) {
+  const auto [march_year, day_of_year] = march_year_of_day(days);
   const std::int64_t shifted_month = (5 * day_of_year + 2) / 153;
   const int day = static_cast<int>(day_of_year - (153 * shifted_month + 2) / 5 + 1);
   const int month = static_cast<int>(shifted_month < 10 ? shifted_month + 3 : shifted_month - 9);
-  const std::int64_t year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
-  return {year, month, day};
+  return {march_year + (month <= 2 ? 1 : 0), month, day};
 }
 
 // The year that day `days` (since 1970-01-01) falls in, and that year's
@@ -88,13 +99,7 @@ struct CivilYear {
 };
 
 constexpr CivilYear civil_year_of_day(std::int64_t days) {
-  // As civil_from_days, with years from 1 March.
-  const std::int64_t shifted = days + 719'468;
-  const std::int64_t era = floor_div(shifted, 146'097);
-  const std::int64_t day_of_era = shifted - era * 146'097;
-  const std::int64_t year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36'524 - day_of_era / 146'096) / 365;
-  const std::int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-  const std::int64_t march_year = year_of_era + era * 400;
+  const auto [march_year, day_of_year] = march_year_of_day(days);
   const std::int64_t first_of_march = days - day_of_year;
   // January and February (days 306 on) end the year from 1 March.
   if (day_of_year >= 306) return {march_year + 1, first_of_march + 306};

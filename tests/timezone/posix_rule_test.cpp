@@ -140,8 +140,8 @@ TEST(PosixRule, AnswersAtTheEndsOfTime) {
   }
 }
 
-// Each field at its limit parses, with the value it says; one past it, or a
-// character just outside a range, does not.
+// Each field at its limit parses, with the value it says. (One past it, or a
+// character just outside a range, is in RejectsMalformedRules.)
 TEST(PosixRule, FieldsAtTheirLimits) {
   struct Accepted {
     const char* rule;
@@ -168,35 +168,6 @@ TEST(PosixRule, FieldsAtTheirLimits) {
     ASSERT_TRUE(rule) << c.rule;
     EXPECT_EQ(rule->utc_offset_at(0), c.offset_at_0) << c.rule;
   }
-  for (const char* text : {
-           "AAA25",
-           "AAA-25",
-           "AAA24:60",
-           "AAA0:59:60",
-           "AAA0BBB25",  // offsets
-           "AA@0",
-           "AA[0",
-           "AA`0",
-           "AA{0",  // just outside the letters
-           "<AA/>0",
-           "<AA:>0",
-           "<AA,>0",
-           "<AAA_0",
-           "<AAA0",
-           "<AAA",
-           "AAA0<BBB",  // brackets
-           "AAA0BBB,J0,J365",
-           "AAA0BBB,J1,J366",
-           "AAA0BBB,0,366",  // days
-           "AAA0BBB,M1.1.0,M12.5.7",
-           "AAA0BBB,M1.6.0,M12.5.6",  // weeks and weekdays
-           "AAA0BBB,J1/168,J365",
-           "AAA0BBB,J1/-168,J365",  // times
-           "AAA0BBB,J1/167:60,J365",
-           "AAA0BBB,J1/0:59:60,J365",
-       }) {
-    EXPECT_FALSE(parse_posix_rule(text)) << text;
-  }
 }
 
 // A rule cut short anywhere is no rule, except where the shorter text is a
@@ -214,43 +185,67 @@ TEST(PosixRule, RulesCutShort) {
 
 TEST(PosixRule, RejectsMalformedRules) {
   for (const char* text : {
+           // Missing parts and trailing text.
            "",
            "EST",                             // no offset
-           "ES5",                             // name shorter than three letters
-           "<ES>5",                           // the same in brackets
-           "<EST5",                           // unclosed bracket
-           "<E_T>5",                          // character not allowed in brackets
-           "EST25",                           // hours beyond 24
-           "EST5:60",                         // minutes beyond 59
-           "EST5:5:5:5",                      // too many parts
+           "5",                               // no name
+           "-5",                              // no name
            "EST5EDT,M3.2.0",                  // one change date
            "EST5EDT,M3.2.0,M11.1.0,",         // trailing text
-           "EST5EDT,M13.2.0,M11.1.0",         // month 13
-           "EST5EDT,M0.2.0,M11.1.0",          // month 0
-           "EST5EDT,M3.6.0,M11.1.0",          // week 6
-           "EST5EDT,M3.0.0,M11.1.0",          // week 0
-           "EST5EDT,M3.2.7,M11.1.0",          // weekday 7
-           "EST5EDT,J0,J365",                 // Julian day 0
-           "EST5EDT,J366,J365",               // Julian day 366
-           "EST5EDT,366,0",                   // zero-based day 366
-           "EST5EDT,M3.2.0/168,M11.1.0",      // change time beyond 167 hours
-           "EST5EDT,M3.2.0/-168,M11.1.0",     // and below -167
            "EST5EDT4x",                       // text after the daylight offset
            "EST5EDT,M3.2.0,M11.1.0/2:00:0x",  // trailing garbage after a time
-           "5",
-           "-5",  // no name
+           // Names: at least three letters, only letters, or brackets round
+           // letters, digits, '+' and '-'; one just outside each range.
+           "ES5",
+           "<ES>5",
+           "AA@0",
+           "AA[0",
+           "AA`0",
+           "AA{0",
+           "<AA/>0",
+           "<AA:>0",
+           "<AA,>0",
+           "<E_T>5",
+           "<!AB>5",  // not allowed, first in brackets
+           "<AAA_0",
+           "<AAA0",  // a bracket that never closes
+           "<EST5",
+           "<AAA",
            "<5",
-           "<+05",    // a bracket that never closes, before an offset
-           "<!AB>5",  // a character not allowed, first in brackets
+           "<+05",
+           "AAA0<BBB",
+           // Offsets: hours up to 24, minutes and seconds up to 59, three
+           // parts at most, each with its number.
+           "AAA25",
+           "AAA-25",
+           "AAA24:60",
+           "AAA0:59:60",
+           "AAA0BBB25",
+           "EST5:5:5:5",
            "EST-",
-           "EST:5",  // no hours
+           "EST:5",
            "EST5:",
-           "EST5:0:",  // a colon without its number
+           "EST5:0:",
            "EST5EDT-",
-           "EST5EDT+,M3.2.0,M11.1.0",  // a daylight offset without hours
+           "EST5EDT+,M3.2.0,M11.1.0",
+           // Dates: J1 to J365, 0 to 365, M1 to M12, weeks 1 to 5, weekdays 0 to 6.
+           "AAA0BBB,J0,J365",
+           "AAA0BBB,J1,J366",
+           "AAA0BBB,0,366",
+           "EST5EDT,M13.2.0,M11.1.0",
+           "EST5EDT,M0.2.0,M11.1.0",
+           "AAA0BBB,M1.6.0,M12.5.6",
+           "EST5EDT,M3.0.0,M11.1.0",
+           "AAA0BBB,M1.1.0,M12.5.7",
+           // Change times: -167 to 167 hours, minutes and seconds up to 59.
+           "AAA0BBB,J1/168,J365",
+           "AAA0BBB,J1/-168,J365",
+           "AAA0BBB,J1/167:60,J365",
+           "AAA0BBB,J1/0:59:60,J365",
+           // More digits than a field has.
            "EST0005",
            "EST5:005",
-           "EST5:00:005",  // more digits than a field has
+           "EST5:00:005",
            "EST5EDT,J0060,J300",
            "EST5EDT,0060,300",
            "EST5EDT,M003.2.0,M11.1.0",

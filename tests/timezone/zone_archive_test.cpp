@@ -4,20 +4,18 @@
 
 #include <vector>
 
+#include "tests/support/bytes_of.h"
 #include "zonearchive/zone_archive_writer.h"
 
 namespace varnel::tz {
 namespace {
 
-std::vector<std::byte> as_bytes(std::string_view text) {
-  const auto bytes = std::as_bytes(std::span(text));
-  return {bytes.begin(), bytes.end()};
-}
+using test::bytes_of;
 
 // An archive whose table of entries fills it to its last byte still answers:
 // here the one entry's name is the magic and its data the whole archive.
 TEST(ZoneArchive, ATableThatFillsTheArchive) {
-  std::vector<std::byte> archive = as_bytes("VZA1");
+  std::vector<std::byte> archive = bytes_of("VZA1");
   for (const std::uint32_t word : {1U, 0U, 4U, 0U, 24U}) {
     for (int shift = 0; shift < 32; shift += 8) archive.push_back(static_cast<std::byte>(word >> shift));
   }
@@ -29,7 +27,7 @@ TEST(ZoneArchive, ATableThatFillsTheArchive) {
 }
 
 TEST(ZoneArchive, DamagedArchivesHoldNothingAndNeverReadOutside) {
-  const auto archive = pack_zone_archive({{"A", as_bytes("aaaa")}, {"B", as_bytes("bbbb")}});
+  const auto archive = pack_zone_archive({{"A", bytes_of("aaaa")}, {"B", bytes_of("bbbb")}});
   EXPECT_FALSE(find_in_zone_archive({}, "A"));
   for (std::size_t size = 0; size < archive.size(); ++size) {
     // Any cut: either nothing, or bytes that lie inside the cut.

@@ -6,19 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/bytes_of.h"
 #include "timezone/zone_archive.h"
 
 namespace varnel::tz {
 namespace {
 
-std::vector<std::byte> as_bytes(std::string_view text) {
-  const auto bytes = std::as_bytes(std::span(text));
-  return {bytes.begin(), bytes.end()};
-}
+using test::bytes_of;
 
 TEST(ZoneArchiveWriter, FindsExactNamesAndStoresSharedContentOnce) {
   const std::map<std::string, std::vector<std::byte>> files = {
-      {"Europe/Paris", as_bytes("paris")}, {"Europe/Brussels", as_bytes("paris")}, {"UTC", as_bytes("u")}};
+      {"Europe/Paris", bytes_of("paris")}, {"Europe/Brussels", bytes_of("paris")}, {"UTC", bytes_of("u")}};
   const auto archive = pack_zone_archive(files);
   EXPECT_LT(archive.size(), 8 + 3 * 16 + 12 + 15 + 3 + 5 + 1 + 5);  // "paris" once
   for (const auto& [name, bytes] : files) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 
+#include "localzone/archive_name.h"
 #include "timezone/zone_archive.h"
 #include "timezone/zone_file.h"
 
@@ -81,8 +82,12 @@ SelectedZone select_zone(std::optional<std::string_view> tz, const ZoneSearch& s
   for (const std::string_view directory : search.directories) {
     if (auto zone = load_zone(directory, *tz, search.buffer)) return std::move(*zone);
   }
-  if (const auto bytes = find_in_zone_archive(search.archive, *tz); bytes && bytes->size() <= max_zone_file_size) {
-    if (const auto zone = parse_zone_file(*bytes)) return {*zone, {}};
+  std::array<char, max_archived_name_size> name{};
+  if (const auto archived = archive_name(*tz, name)) {
+    if (const auto bytes = find_in_zone_archive(search.archive, *archived);
+        bytes && bytes->size() <= max_zone_file_size) {
+      if (const auto zone = parse_zone_file(*bytes)) return {*zone, {}};
+    }
   }
   return {};
 }

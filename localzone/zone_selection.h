@@ -10,8 +10,9 @@
 //   TZ="../../etc/passwd"    UTC: a value with a ".." component could reach
 //                            any file on the system, so it is not looked up
 //
-// A name no directory has is looked for, by exactly that name, in the
-// archive, with the same checks as a file; never for TZ unset, "" or "UTC".
+// A name no directory has is looked for in the archive, as the file system
+// would resolve it below a directory (archive_name.h), with the same checks
+// as a file; never for TZ unset, "" or "UTC".
 #pragma once
 
 #include <optional>

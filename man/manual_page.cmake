@@ -3,20 +3,23 @@
 #
 #   cmake -DTEMPLATE=varnel.1.in -DOUTPUT=varnel.1 -DVERSION=1.0.0 [-DSUMMARY=zone_archive.txt] -P manual_page.cmake
 #
-# SUMMARY is what the archive packer wrote ("version=2025b", "names=599");
-# without it the build has no archive.
+# SUMMARY is what the archive packer wrote ("version=2026f", "names=599",
+# "bytes=255626"); without it the build has no archive.
 set(VARNEL_VERSION ${VERSION})
 set(VARNEL_ZONE_ARCHIVE "This build of\n.B varnel\nholds no zone archive: a zone is read from the directories above, or is UTC.")
 if(SUMMARY)
   file(STRINGS ${SUMMARY} lines)
   foreach(line IN LISTS lines)
-    if(line MATCHES "^(version|names)=(.*)$")
+    if(line MATCHES "^(version|names|bytes)=(.*)$")
       set(${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
     endif()
   endforeach()
   if(names GREATER 0)
     set(VARNEL_ZONE_ARCHIVE "The zone archive built into\n.B varnel\nholds the ${names} zones of the zone database\n\
-(tzdata) ${version} of the machine it was built on.\nNewer rules come with the system's zone files, which are read first.")
+(tzdata) ${version} of the machine it was built on, stored slim in ${bytes} bytes:\n\
+each zone file without the transitions that its rule string gives,\n\
+which answer the same.\n\
+Newer rules come with the system's zone files, which are read first.")
   endif()
 endif()
 configure_file(${TEMPLATE} ${OUTPUT} @ONLY)

@@ -1,12 +1,21 @@
+// Results that view their arguments' bytes, and the temporaries they must
+// not outlive.
+//
 // VARNEL_LIFETIME_BOUND marks a parameter whose bytes the result views, so
 // that a compiler that knows the attribute (clang) warns when the result
-// outlives a temporary passed there:
+// outlives a temporary passed there. Compilers without it ignore the mark.
 //
-//   const auto zone = parse_zone_file(std::vector<std::byte>(...));  // warns: the vector dies here
+// OwningTemporary is a range that, passed as a temporary, takes its bytes
+// with it at the end of the call (a vector, an array), unlike a view (a
+// span); the functions whose results view their argument delete an overload
+// for it, so that
 //
-// Compilers without it ignore the mark; the functions also refuse owning
-// temporaries outright (see zone_file.h).
+//   const auto zone = parse_zone_file(std::vector<std::byte>(...));
+//
+// does not compile.
 #pragma once
+
+#include <ranges>
 
 #if defined(__has_cpp_attribute)
 #if __has_cpp_attribute(clang::lifetimebound)
@@ -16,3 +25,10 @@
 #ifndef VARNEL_LIFETIME_BOUND
 #define VARNEL_LIFETIME_BOUND
 #endif
+
+namespace varnel::tz {
+
+template <typename Range>
+concept OwningTemporary = std::ranges::contiguous_range<Range> && !std::ranges::borrowed_range<Range>;
+
+}  // namespace varnel::tz

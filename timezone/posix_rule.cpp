@@ -199,8 +199,8 @@ ChangeWindow change_window(const ChangeRule& start, std::int32_t standard_offset
 
 }  // namespace
 
-std::int32_t PosixRule::utc_offset_at(std::int64_t instant) const {
-  if (!has_daylight) return standard_offset;
+LocalTimeType PosixRule::local_time_type_at(std::int64_t instant) const {
+  if (!has_daylight) return {standard_offset, false};
   // The change in force is the latest at or before the instant, of any year;
   // of two at the same instant, the later year's, and within a year the end
   // of daylight time. A change can fall a week and more outside its own year,
@@ -212,15 +212,15 @@ std::int32_t PosixRule::utc_offset_at(std::int64_t instant) const {
   const auto year_start = [](const Year& y) { return static_cast<WideInstant>(y.first_day) * seconds_per_day; };
   bool found = false;
   WideInstant latest = 0;
-  std::int32_t offset = standard_offset;
+  LocalTimeType in_force{standard_offset, false};
   const auto consider = [&](const Year& y) {
-    for (const auto& [when, new_offset] :
-         {std::pair{change_instant(daylight_end, y, daylight_offset), standard_offset},
-          std::pair{change_instant(daylight_start, y, standard_offset), daylight_offset}}) {
+    for (const auto& [when, type] :
+         {std::pair{change_instant(daylight_end, y, daylight_offset), LocalTimeType{standard_offset, false}},
+          std::pair{change_instant(daylight_start, y, standard_offset), LocalTimeType{daylight_offset, true}}}) {
       if (when <= instant && (!found || when > latest)) {
         found = true;
         latest = when;
-        offset = new_offset;
+        in_force = type;
       }
     }
   };
@@ -233,7 +233,13 @@ std::int32_t PosixRule::utc_offset_at(std::int64_t instant) const {
     year.first_day -= year.length();
     if (found && latest > year_start(year) + window.latest) break;
   }
-  return offset;
+  return in_force;
+}
+
+PosixRule::YearChanges PosixRule::changes_in_year(std::int64_t year) const {
+  const Year y{days_from_civil(year, 1, 1), is_leap_year(year)};
+  return {static_cast<std::int64_t>(change_instant(daylight_start, y, standard_offset)),
+          static_cast<std::int64_t>(change_instant(daylight_end, y, daylight_offset))};
 }
 
 std::optional<PosixRule> parse_posix_rule(std::string_view text) {

@@ -21,6 +21,8 @@
 #include <optional>
 #include <string_view>
 
+#include "timezone/local_time_type.h"
+
 namespace varnel::tz {
 
 // When, within a year, a change between standard and daylight time happens.
@@ -40,8 +42,21 @@ struct PosixRule {
   ChangeRule daylight_start;  // in standard time
   ChangeRule daylight_end;    // in daylight time
 
-  // Seconds east of UTC in force at `instant`, any std::int64_t.
-  [[nodiscard]] std::int32_t utc_offset_at(std::int64_t instant) const;
+  // The local time type in force at `instant`, any std::int64_t, and its
+  // offset: seconds east of UTC.
+  [[nodiscard]] LocalTimeType local_time_type_at(std::int64_t instant) const;
+  [[nodiscard]] std::int32_t utc_offset_at(std::int64_t instant) const {
+    return local_time_type_at(instant).utc_offset;
+  }
+
+  // When daylight time starts and ends in `year` (from -10^9 to 10^9, so
+  // that the instants fit), in seconds since the epoch; for a rule with
+  // daylight time. Either may fall outside the year itself.
+  struct YearChanges {
+    std::int64_t daylight_start;
+    std::int64_t daylight_end;
+  };
+  [[nodiscard]] YearChanges changes_in_year(std::int64_t year) const;
 };
 
 // The rule, or nothing when `text` is not a complete, well-formed rule.

@@ -34,14 +34,14 @@ LocalTimeType Zone::type(std::size_t index) const {
   return {static_cast<std::int32_t>(read_be32(record.first<4>())), record[4] != std::byte{0}};
 }
 
-std::int32_t Zone::utc_offset_at(std::int64_t instant) const {
-  if (types_.empty()) return 0;
+LocalTimeType Zone::local_time_type_at(std::int64_t instant) const {
+  if (types_.empty()) return {0, false};
   const std::size_t count = transition_count();
-  if (count == 0 || instant < transition_time(0)) return type(type_before_first_).utc_offset;
-  if (footer_rule_ && instant > transition_time(count - 1)) return footer_rule_->utc_offset_at(instant);
+  if (count == 0 || instant < transition_time(0)) return type(type_before_first_);
+  if (footer_rule_ && instant > transition_time(count - 1)) return footer_rule_->local_time_type_at(instant);
   const std::size_t latest = time_size_ == 8 ? latest_at_or_before<8>(transition_times_, instant)
                                              : latest_at_or_before<4>(transition_times_, instant);
-  return type(std::to_integer<std::size_t>(type_indices_[latest])).utc_offset;
+  return type(std::to_integer<std::size_t>(type_indices_[latest]));
 }
 
 }  // namespace varnel::tz

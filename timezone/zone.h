@@ -25,21 +25,21 @@
 #include <optional>
 #include <span>
 
+#include "timezone/local_time_type.h"
 #include "timezone/posix_rule.h"
 
 namespace varnel::tz {
-
-struct LocalTimeType {
-  std::int32_t utc_offset;  // seconds east of UTC
-  bool is_daylight;
-};
 
 class Zone {
  public:
   constexpr Zone() = default;
 
-  // Seconds east of UTC in force at `instant` (seconds since the epoch).
-  [[nodiscard]] std::int32_t utc_offset_at(std::int64_t instant) const;
+  // The local time type in force at `instant` (seconds since the epoch),
+  // and its offset: seconds east of UTC.
+  [[nodiscard]] LocalTimeType local_time_type_at(std::int64_t instant) const;
+  [[nodiscard]] std::int32_t utc_offset_at(std::int64_t instant) const {
+    return local_time_type_at(instant).utc_offset;
+  }
 
   [[nodiscard]] std::size_t transition_count() const { return type_indices_.size(); }
   [[nodiscard]] std::int64_t transition_time(std::size_t index) const;

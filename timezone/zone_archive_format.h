@@ -6,8 +6,8 @@
 
 namespace varnel::tz {
 
-inline constexpr std::string_view archive_magic = "VZA1";
-inline constexpr std::size_t header_size = 8;
-inline constexpr std::size_t entry_size = 16;
+inline constexpr std::string_view archive_magic = "VZA2";
+inline constexpr std::size_t header_size = 12;  // the magic, the count, the end of the names
+inline constexpr std::size_t entry_size = 12;   // name offset, data offset, data size
 
 }  // namespace varnel::tz

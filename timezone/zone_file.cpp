@@ -83,26 +83,31 @@ std::string_view footer_text(std::span<const std::byte> rest) {
 
 }  // namespace
 
-std::optional<Zone> parse_zone_file(std::span<const std::byte> file) {
+std::optional<ZoneFileParts> find_zone_file_parts(std::span<const std::byte> file) {
   if (file.size() < header_size) return std::nullopt;
   Header header = file.first<header_size>();
   if (!has_magic(header)) return std::nullopt;
-  const std::byte version = header[4];
-  if (version != std::byte{0} && version != std::byte{'2'} && version != std::byte{'3'}) return std::nullopt;
+  ZoneFileParts parts{};
+  parts.version = header[4];
+  if (parts.version != std::byte{0} && parts.version != std::byte{'2'} && parts.version != std::byte{'3'}) {
+    return std::nullopt;
+  }
 
-  std::uint64_t time_size = 4;
+  parts.time_size = 4;
   std::span<const std::byte> rest = file.subspan(header_size);
-  if (version != std::byte{0}) {
+  if (parts.version != std::byte{0}) {
     const std::uint64_t skipped = read_counts(header).block_size(4);
     if (rest.size() < skipped + header_size) return std::nullopt;
+    parts.skipped = file.first(header_size + skipped);
     header = rest.subspan(skipped).first<header_size>();
     if (!has_magic(header)) return std::nullopt;
     rest = rest.subspan(skipped + header_size);
-    time_size = 8;
+    parts.time_size = 8;
   }
+  parts.header = header;
 
   const Counts counts = read_counts(header);
-  if (counts.types == 0 || rest.size() < counts.block_size(time_size)) return std::nullopt;
+  if (counts.types == 0 || rest.size() < counts.block_size(parts.time_size)) return std::nullopt;
   if ((counts.standard_indicators != 0 && counts.standard_indicators != counts.types) ||
       (counts.ut_indicators != 0 && counts.ut_indicators != counts.types)) {
     return std::nullopt;
@@ -113,20 +118,33 @@ std::optional<Zone> parse_zone_file(std::span<const std::byte> file) {
     rest = rest.subspan(size);
     return part;
   };
-  const auto times = take(counts.transitions * time_size);
-  const auto indices = take(counts.transitions);
-  const auto types = take(counts.types * type_record_size);
-  take(counts.unread_size(time_size));
+  parts.times = take(counts.transitions * parts.time_size);
+  parts.type_indices = take(counts.transitions);
+  parts.types = take(counts.types * type_record_size);
+  parts.names = take(counts.name_bytes);
+  parts.leap_records = take(counts.leap_seconds * (parts.time_size + 4));
+  parts.standard_indicators = take(counts.standard_indicators);
+  parts.ut_indicators = take(counts.ut_indicators);
+  parts.after = rest;
+  return parts;
+}
 
-  for (std::size_t type = 0; type < counts.types; ++type) {
+std::optional<Zone> parse_zone_file(std::span<const std::byte> file) {
+  const auto parts = find_zone_file_parts(file);
+  if (!parts) return std::nullopt;
+  const std::span<const std::byte> times = parts->times;
+  const std::span<const std::byte> indices = parts->type_indices;
+  const std::span<const std::byte> types = parts->types;
+  const std::size_t type_count = types.size() / type_record_size;
+  for (std::size_t type = 0; type < type_count; ++type) {
     const auto record = types.subspan(type * type_record_size, type_record_size);
     if (static_cast<std::int32_t>(read_be32(record.first<4>())) == std::numeric_limits<std::int32_t>::min() ||
-        std::to_integer<std::uint64_t>(record[5]) >= counts.name_bytes) {
+        std::to_integer<std::size_t>(record[5]) >= parts->names.size()) {
       return std::nullopt;
     }
   }
 
-  if (!strictly_ascending(times, time_size)) return std::nullopt;
+  if (!strictly_ascending(times, parts->time_size)) return std::nullopt;
   // Branch-free minimum and maximum, which the compiler vectorises.
   std::uint8_t smallest_index = std::numeric_limits<std::uint8_t>::max();
   std::uint8_t largest_index = 0;
@@ -134,16 +152,16 @@ std::optional<Zone> parse_zone_file(std::span<const std::byte> file) {
     smallest_index = std::min(smallest_index, std::to_integer<std::uint8_t>(index));
     largest_index = std::max(largest_index, std::to_integer<std::uint8_t>(index));
   }
-  if (largest_index >= counts.types) return std::nullopt;
+  if (largest_index >= type_count) return std::nullopt;
   const bool first_type_used = !indices.empty() && smallest_index == 0;
 
   Zone zone;
   zone.transition_times_ = times;
   zone.type_indices_ = indices;
   zone.types_ = types;
-  zone.time_size_ = static_cast<std::uint8_t>(time_size);
-  zone.type_before_first_ = counts.transitions == 0 ? 0 : type_before_first(indices, types, first_type_used);
-  if (version != std::byte{0}) zone.footer_rule_ = parse_posix_rule(footer_text(rest));
+  zone.time_size_ = static_cast<std::uint8_t>(parts->time_size);
+  zone.type_before_first_ = indices.empty() ? 0 : type_before_first(indices, types, first_type_used);
+  if (parts->version != std::byte{0}) zone.footer_rule_ = parse_posix_rule(footer_text(parts->after));
   return zone;
 }
 

@@ -5,11 +5,14 @@
 //   pack_zone_archive ARCHIVE SUMMARY        an empty archive, when asked for one
 //
 // Every regular file (or link to one within ROOT) under ROOT that loads as a
-// zone file is packed under its name relative to ROOT; posix/ and right/
-// (copies with other conventions) and anything that is not a zone file are
-// left out. SUMMARY reads "version=2025b" and "names=599", one to a line:
-// the database's version from the "# version" line of ROOT/tzdata.zi
-// ("unknown" without one) and the number of names packed.
+// zone file is packed under its name relative to ROOT, stored slim
+// (zonearchive/slim_zone_file.h), so a database compiled fat takes about
+// half the room; one compiled slim is packed as it stands. posix/ and right/ (copies with other conventions), anything
+// that is not a zone file and a name too long to be looked up are left out.
+// SUMMARY reads "version=2026f", "names=599" and "bytes=255626", one to a
+// line: the database's version from the "# version" line of ROOT/tzdata.zi
+// ("unknown" without one), the number of names packed and the archive's
+// size.
 //
 // A ROOT that is missing, cannot be read or holds no zone file fails: a build
 // that expected a database and found none says so rather than ship an empty
@@ -24,7 +27,9 @@
 #include <vector>
 
 #include "files/regular_file.h"
+#include "timezone/zone_archive.h"
 #include "timezone/zone_file.h"
+#include "zonearchive/slim_zone_file.h"
 #include "zonearchive/zone_archive_writer.h"
 
 namespace {
@@ -91,18 +96,23 @@ int main(int argc, char** argv) {
         continue;
       }
       if (!stays_within(it->path(), root)) continue;
+      if (name.size() > varnel::tz::max_archived_name_size) {
+        static_cast<void>(
+            std::fprintf(stderr, "pack_zone_archive: %s: a name too long to look up, left out\n", name.c_str()));
+        continue;
+      }
       // The program's own reader: regular files within the size bound only.
       const auto file = varnel::files::read_regular_file(it->path().c_str(), varnel::tz::max_zone_file_size);
-      if (file && varnel::tz::parse_zone_file(file->bytes())) {
-        files.emplace(name, std::vector<std::byte>(file->bytes().begin(), file->bytes().end()));
-      }
+      if (file && varnel::tz::parse_zone_file(file->bytes()))
+        files.emplace(name, varnel::tz::slim_zone_file(file->bytes()));
     }
     if (error) return fail("cannot read " + root.string() + ": " + error.message());
     if (files.empty()) return fail("no zone file under " + root.string());
     version = database_version(root);
   }
   const auto archive = varnel::tz::pack_zone_archive(files);
-  const std::string summary = "version=" + version + "\nnames=" + std::to_string(files.size()) + "\n";
+  const std::string summary = "version=" + version + "\nnames=" + std::to_string(files.size()) +
+                              "\nbytes=" + std::to_string(archive.size()) + "\n";
   if (!write_file(argv[1], archive.data(), archive.size())) return fail(std::string("cannot write ") + argv[1]);
   if (!write_file(argv[2], summary.data(), summary.size())) return fail(std::string("cannot write ") + argv[2]);
   static_cast<void>(std::printf("pack_zone_archive: %zu names, %zu bytes, zone database %s\n", files.size(),

@@ -202,6 +202,14 @@ TEST_F(ZoneSelection, TheArchiveIsTheLastSourceForNamesOnly) {
   EXPECT_EQ(offset_for(std::nullopt), 0);
   EXPECT_EQ(offset_for("../Only/Archive"), 0);  // nor for a ".." component
   EXPECT_EQ(offset_for("Missing"), 0);
+  // A name as the file system would resolve it below a directory; one that
+  // names a directory is no file.
+  for (const std::string_view name : {"/Only/Archive", "Only//Archive", "./Only/Archive", "Only/./Archive"}) {
+    EXPECT_EQ(offset_for(name), 300) << name;
+  }
+  for (const std::string_view name : {"Only/Archive/", "Only/Archive/.", "Only/../Only/Archive"}) {
+    EXPECT_EQ(offset_for(name), 0) << name;
+  }
 }
 
 // An archive a caller supplies holds entries of any size; one beyond the

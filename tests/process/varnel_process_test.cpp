@@ -406,9 +406,19 @@ TEST(Process, ZonesFromTheBuiltInArchiveWhenTheDatabaseIsHidden) {
     }
     if (std::filesystem::exists("/usr/share/zoneinfo/Europe/Paris")) _exit(no_namespace);
   };
-  for (const auto& [tz, expected_zone] :
-       {std::pair{"Europe/Paris", "/usr/share/zoneinfo/Europe/Paris"},
-        std::pair{"Asia/Kolkata", "/usr/share/zoneinfo/Asia/Kolkata"}, std::pair{"Nowhere/Land", "UTC0"}}) {
+  const std::string paris = "/usr/share/zoneinfo/Europe/Paris";
+  // Names as the host resolves them below a directory, and ones that name
+  // a directory or nothing.
+  const std::pair<std::string, std::string> cases[] = {
+      {"Europe/Paris", paris},
+      {"/Europe/Paris", paris},
+      {"Europe//Paris", paris},
+      {"./Europe/Paris", paris},
+      {"Asia/Kolkata", "/usr/share/zoneinfo/Asia/Kolkata"},
+      {"Europe/Paris/", "UTC0"},
+      {"Nowhere/Land", "UTC0"},
+  };
+  for (const auto& [tz, expected_zone] : cases) {
     SCOPED_TRACE(tz);
     const auto run = run_varnel({.tz = tz, .prepare = hide_zone_directories});
     if (run.result.exited && run.result.exit_status == no_namespace) GTEST_SKIP() << "no private mount namespace";

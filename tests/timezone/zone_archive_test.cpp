@@ -15,12 +15,12 @@ using test::bytes_of;
 // An archive whose table of entries fills it to its last byte still answers:
 // here the one entry's name is the magic and its data the whole archive.
 TEST(ZoneArchive, ATableThatFillsTheArchive) {
-  std::vector<std::byte> archive = bytes_of("VZA1");
-  for (const std::uint32_t word : {1U, 0U, 4U, 0U, 24U}) {
+  std::vector<std::byte> archive = bytes_of("VZA2");
+  for (const std::uint32_t word : {1U, 4U, 0U, 0U, 24U}) {
     for (int shift = 0; shift < 32; shift += 8) archive.push_back(static_cast<std::byte>(word >> shift));
   }
   ASSERT_EQ(archive.size(), 24U);
-  const auto found = find_in_zone_archive(archive, "VZA1");
+  const auto found = find_in_zone_archive(archive, "VZA2");
   ASSERT_TRUE(found);
   EXPECT_EQ(found->data(), archive.data());
   EXPECT_EQ(found->size(), 24U);

@@ -13,6 +13,7 @@
 #include "tests/support/zone_file_writer.h"
 #include "timezone/zone_archive.h"
 #include "timezone/zone_file.h"
+#include "zonearchive/slim_zone_file.h"
 
 namespace varnel::tz {
 namespace {
@@ -61,12 +62,15 @@ TEST(PackZoneArchive, PacksTheDatabasesZoneFilesByTheirNamesAndItsVersion) {
 
   const auto packed = pack(database.path());
   EXPECT_EQ(packed.exit_status, 0);
-  EXPECT_EQ(packed.summary, "version=2099z\nnames=3\n");
   ASSERT_TRUE(packed.archive);
+  EXPECT_EQ(packed.summary, "version=2099z\nnames=3\nbytes=" + std::to_string(packed.archive->size()) + "\n");
+  // Each stored slim.
   for (const auto& [name, bytes] : {std::pair{"Europe/Paris", paris}, {"Europe/Brussels", paris}, {"UTC", utc}}) {
     const auto found = find_in_zone_archive(*packed.archive, name);
     ASSERT_TRUE(found) << name;
-    EXPECT_TRUE(std::equal(found->begin(), found->end(), bytes.begin(), bytes.end())) << name;
+    const auto slim = slim_zone_file(bytes);
+    EXPECT_TRUE(std::ranges::equal(*found, slim)) << name;
+    EXPECT_LT(slim.size(), bytes.size()) << name;
   }
   // Other conventions' copies, files that are no zone files, and a link out
   // of the database (the build host's own setting) stay out.
@@ -81,7 +85,7 @@ TEST(PackZoneArchive, ADatabaseWithoutVersionLineIsUnknown) {
   database.write("tzdata.zi", "# version \n");
   const auto packed = pack(database.path());
   EXPECT_EQ(packed.exit_status, 0);
-  EXPECT_EQ(packed.summary, "version=unknown\nnames=1\n");
+  EXPECT_TRUE(packed.summary.starts_with("version=unknown\nnames=1\nbytes=")) << packed.summary;
 }
 
 TEST(PackZoneArchive, ADatabaseWithNoZoneFileFailsAndWritesNothing) {
@@ -99,9 +103,9 @@ TEST(PackZoneArchive, ADatabaseWithNoZoneFileFailsAndWritesNothing) {
 TEST(PackZoneArchive, AnEmptyArchiveWhenAskedForOne) {
   const auto packed = pack(std::nullopt);
   EXPECT_EQ(packed.exit_status, 0);
-  EXPECT_EQ(packed.summary, "version=none\nnames=0\n");
+  EXPECT_EQ(packed.summary, "version=none\nnames=0\nbytes=12\n");
   ASSERT_TRUE(packed.archive);
-  EXPECT_EQ(packed.archive->size(), 8U);
+  EXPECT_EQ(packed.archive->size(), 12U);
   EXPECT_FALSE(find_in_zone_archive(*packed.archive, "UTC"));
 }
 

@@ -18,7 +18,7 @@ TEST(ZoneArchiveWriter, FindsExactNamesAndStoresSharedContentOnce) {
   const std::map<std::string, std::vector<std::byte>> files = {
       {"Europe/Paris", bytes_of("paris")}, {"Europe/Brussels", bytes_of("paris")}, {"UTC", bytes_of("u")}};
   const auto archive = pack_zone_archive(files);
-  EXPECT_LT(archive.size(), 8 + 3 * 16 + 12 + 15 + 3 + 5 + 1 + 5);  // "paris" once
+  EXPECT_EQ(archive.size(), 12 + 3 * 12 + 15 + 12 + 3 + 5 + 1);  // the names, then "paris" once and "u"
   for (const auto& [name, bytes] : files) {
     const auto found = find_in_zone_archive(archive, name);
     ASSERT_TRUE(found) << name;

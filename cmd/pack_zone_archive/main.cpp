@@ -7,8 +7,9 @@
 // Every regular file (or link to one within ROOT) under ROOT that loads as a
 // zone file is packed under its name relative to ROOT, stored slim
 // (zonearchive/slim_zone_file.h), so a database compiled fat takes about
-// half the room; one compiled slim is packed as it stands. posix/ and right/ (copies with other conventions), anything
-// that is not a zone file and a name too long to be looked up are left out.
+// half the room; one compiled slim is packed as it stands. posix/ and
+// right/ (copies with other conventions), anything that is not a zone file
+// and a name too long to be looked up are left out.
 // SUMMARY reads "version=2026f", "names=599" and "bytes=255626", one to a
 // line: the database's version from the "# version" line of ROOT/tzdata.zi
 // ("unknown" without one), the number of names packed and the archive's

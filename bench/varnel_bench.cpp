@@ -1,4 +1,5 @@
-// Costs of the pieces of a run: assembling a line, looking up an offset,
+// Costs of the pieces of a run: assembling a line, looking up an offset (in
+// a table of transitions, from a rule, in the archive's slim New York),
 // loading zone files beside a plain read of the same bytes, and logging.
 // Built against the system's C library, like the tests.
 //
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "embeddedzones/embedded_zone_archive.h"
 #include "files/regular_file.h"
 #include "localzone/local_zone.h"
 #include "logger/header.h"
@@ -21,6 +23,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/zone_file_writer.h"
 #include "timezone/civil_time.h"
+#include "timezone/zone_archive.h"
 #include "timezone/zone_file.h"
 
 namespace varnel {
@@ -90,6 +93,19 @@ void BM_LookupMiddle(benchmark::State& state) { lookup(state, 946684800); }     
 void BM_LookupAfterLast(benchmark::State& state) { lookup(state, 4102444800 + 1); }  // past 2100, the rule
 BENCHMARK(BM_LookupMiddle);
 BENCHMARK(BM_LookupAfterLast);
+
+// New York as the archive built into the program holds it, slim: its last
+// transition is in 2007, so today the rule decides.
+void BM_LookupArchivedNow(benchmark::State& state) {
+  const auto bytes = tz::find_in_zone_archive(tz::embedded_zone_archive(), "America/New_York");
+  if (!bytes) {
+    state.SkipWithError("no America/New_York in the archive");
+    return;
+  }
+  const auto zone = tz::parse_zone_file(*bytes);
+  for (auto _ : state) benchmark::DoNotOptimize(zone->utc_offset_at(test::sample_instant));
+}
+BENCHMARK(BM_LookupArchivedNow);
 
 void BM_AssembleLine(benchmark::State& state) {
   log::LineBuffer line;

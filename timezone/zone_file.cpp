@@ -82,9 +82,9 @@ std::string_view footer_text(std::span<const std::byte> rest) {
 }
 
 
-// find_zone_file_parts, inline in parse_zone_file, which every zone loaded
-// goes through.
-inline std::optional<ZoneFileParts> parts_of(std::span<const std::byte> file) {
+}  // namespace
+
+std::optional<ZoneFileParts> find_zone_file_parts(std::span<const std::byte> file) {
   if (file.size() < header_size) return std::nullopt;
   Header header = file.first<header_size>();
   if (!has_magic(header)) return std::nullopt;
@@ -130,12 +130,8 @@ inline std::optional<ZoneFileParts> parts_of(std::span<const std::byte> file) {
   return parts;
 }
 
-}  // namespace
-
-std::optional<ZoneFileParts> find_zone_file_parts(std::span<const std::byte> file) { return parts_of(file); }
-
 std::optional<Zone> parse_zone_file(std::span<const std::byte> file) {
-  const auto parts = parts_of(file);
+  const auto parts = find_zone_file_parts(file);
   if (!parts) return std::nullopt;
   const std::span<const std::byte> times = parts->times;
   const std::span<const std::byte> indices = parts->type_indices;

@@ -81,14 +81,13 @@ std::string_view footer_text(std::span<const std::byte> rest) {
   return text.substr(0, end);
 }
 
-
 }  // namespace
 
 std::optional<ZoneFileParts> find_zone_file_parts(std::span<const std::byte> file) {
   if (file.size() < header_size) return std::nullopt;
   Header header = file.first<header_size>();
   if (!has_magic(header)) return std::nullopt;
-  ZoneFileParts parts{};
+  ZoneFileParts parts;
   parts.version = header[4];
   if (parts.version != std::byte{0} && parts.version != std::byte{'2'} && parts.version != std::byte{'3'}) {
     return std::nullopt;

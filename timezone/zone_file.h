@@ -32,7 +32,7 @@ inline constexpr std::size_t max_zone_file_size = std::size_t{10} * 1024 * 1024;
 // consistent (its contents are parse_zone_file's to check): for tools that
 // rewrite zone files, and for parse_zone_file itself.
 struct ZoneFileParts {
-  std::byte version;                        // 0 (version 1), '2' or '3'
+  std::byte version{};                      // 0 (version 1), '2' or '3'
   std::span<const std::byte> skipped;       // versions 2 and 3: the version 1 header and block
   std::span<const std::byte> header;        // the header of the block read
   std::span<const std::byte> times;         // big-endian, time_size bytes each
@@ -47,7 +47,7 @@ struct ZoneFileParts {
   std::span<const std::byte> standard_indicators;
   std::span<const std::byte> ut_indicators;
   std::span<const std::byte> after;  // what follows the block: versions 2 and 3, the footer
-  std::size_t time_size;             // 4 for version 1, else 8
+  std::size_t time_size = 0;         // 4 for version 1, else 8
 };
 
 [[nodiscard]] std::optional<ZoneFileParts> find_zone_file_parts(std::span<const std::byte> file VARNEL_LIFETIME_BOUND);

@@ -356,9 +356,12 @@ TEST(Process, WriteLoopUnderInjectedFaults) {
 
 TEST(Process, RetriesAZoneFileReadInterruptedBySignals) {
   if (!std::filesystem::exists("/usr/share/zoneinfo/America/New_York")) GTEST_SKIP() << "no zone database";
-  const auto run = run_varnel_traced({.tz = "America/New_York"}, {"-e", "inject=read:error=EINTR:when=1"});
+  // Only the zone file's calls are traced, so that the fault meets its read
+  // and not one of a dynamic loader's (the debug build's varnel is dynamic).
+  const std::string path = "/usr/share/zoneinfo/America/New_York";
+  const auto run = run_varnel_traced({.tz = "America/New_York"}, {"-P", path, "-e", "inject=read:error=EINTR:when=1"});
   if (!run) GTEST_SKIP() << not_traced;
-  expect_greeting(*run, "/usr/share/zoneinfo/America/New_York");
+  expect_greeting(*run, path);
   EXPECT_EQ(calls_named(*run, "read"), 2U);
 }
 

@@ -179,6 +179,10 @@ TEST(Process, StampsTheZoneThatTzNames) {
     SCOPED_TRACE(zone);
     expect_greeting(run_varnel({.tz = zone}), "/usr/share/zoneinfo/" + zone);
   }
+  // Leap seconds are read past, not counted: right/ gives the same stamp.
+  if (std::filesystem::exists("/usr/share/zoneinfo/right/Europe/Paris")) {
+    expect_greeting(run_varnel({.tz = "right/Europe/Paris"}), "/usr/share/zoneinfo/Europe/Paris");
+  }
   // Not names of files under the zone directories: UTC.
   for (const char* value : {"", "UTC", "America/New_Yrok", ":America/New_York", "EST5EDT,M3.2.0,M11.1.0",
                             "/usr/share/zoneinfo/America/New_York", "../zoneinfo/America/New_York"}) {

@@ -93,11 +93,12 @@ std::optional<std::vector<std::int64_t>> changes_between(const Zone& zone, std::
 }  // namespace
 
 std::vector<std::byte> slim_zone_file(std::span<const std::byte> file) {
-  const std::vector<std::byte> as_it_came(file.begin(), file.end());
   const auto parts = find_zone_file_parts(file);
   const auto zone = parse_zone_file(file);
-  if (!parts || !zone || parts->version == std::byte{0}) return as_it_came;
-  if (std::ranges::equal(parts->skipped, smallest_first_block(parts->version))) return as_it_came;
+  if (!parts || !zone || parts->version == std::byte{0} ||
+      std::ranges::equal(parts->skipped, smallest_first_block(parts->version))) {
+    return {file.begin(), file.end()};  // as it came
+  }
 
   // Whether the zone of `candidate` answers as the file does on (after,
   // through], and before all transitions (the type a zone starts with).

@@ -1,12 +1,10 @@
 #include "zonearchive/slim_zone_file.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
-#include "timezone/big_endian.h"
 #include "timezone/civil_time.h"
 #include "timezone/zone_file.h"
 

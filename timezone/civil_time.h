@@ -11,6 +11,8 @@
 // day and second.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace varnel::tz {
@@ -46,9 +48,12 @@ constexpr std::int64_t floor_mod(std::int64_t value, std::int64_t divisor) {
 // need no care here.
 constexpr bool is_leap_year(std::int64_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
+// The length of each month, and the days before its first, in a common year.
+inline constexpr std::array<int, 12> common_month_lengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+inline constexpr std::array<int, 12> common_days_before_month = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
 constexpr int days_in_month(std::int64_t year, int month) {
-  constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return (month == 2 && is_leap_year(year)) ? 29 : lengths[month - 1];
+  return (month == 2 && is_leap_year(year)) ? 29 : common_month_lengths[static_cast<std::size_t>(month - 1)];
 }
 
 // Days since 1970-01-01 of a date. The year must lie within about ±2.5e13 so

@@ -126,13 +126,9 @@ struct Year {
   [[nodiscard]] std::int64_t length() const { return leap ? 366 : 365; }
 };
 
-// Days before the first of each month, and the month's length, in a common
-// year.
-constexpr std::array<int, 12> days_before_month = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-constexpr std::array<int, 12> month_lengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-// The index of a rule's month into those tables. The parser allows only
-// months 1 to 12; the bound also shows the compiler the index is in range.
+// The index of a rule's month into the tables of a common year's months
+// (civil_time.h). The parser allows only months 1 to 12; the bound also
+// shows the compiler the index is in range.
 std::size_t month_index(const ChangeRule& rule) { return std::min<std::size_t>(rule.month - 1U, 11); }
 
 // The day (days since 1970-01-01) on which `rule` falls in `year`. The day
@@ -149,10 +145,10 @@ std::int64_t change_day(const ChangeRule& rule, const Year& year) {
   }
   const std::size_t month = month_index(rule);
   const int leap_day = year.leap ? 1 : 0;
-  const std::int64_t first = year.first_day + days_before_month[month] + (month >= 2 ? leap_day : 0);
+  const std::int64_t first = year.first_day + common_days_before_month[month] + (month >= 2 ? leap_day : 0);
   const auto first_weekday = static_cast<int>(floor_mod(first + 4, 7));  // 1970-01-01 was a Thursday
   int day = 1 + (rule.day - first_weekday + 7) % 7 + (rule.week - 1) * 7;
-  if (day > month_lengths[month] + (month == 1 ? leap_day : 0)) day -= 7;
+  if (day > common_month_lengths[month] + (month == 1 ? leap_day : 0)) day -= 7;
   return first + day - 1;
 }
 
@@ -176,7 +172,7 @@ std::pair<int, int> day_range(const ChangeRule& rule) {
       break;
   }
   const std::size_t month = month_index(rule);
-  return {days_before_month[month], days_before_month[month] + month_lengths[month]};
+  return {common_days_before_month[month], common_days_before_month[month] + common_month_lengths[month]};
 }
 
 // How early and how late, in seconds from the start of its year's first
@@ -206,7 +202,7 @@ LocalTimeType PosixRule::local_time_type_at(std::int64_t instant) const {
   // of daylight time. A change can fall a week and more outside its own year,
   // so the next year may hold it, and earlier years may, until a change is
   // found that none of theirs can come after. Years are taken from the next
-  // down, at most to the second before the instant's, which always holds one.
+  // down, at most to two years before the instant's, which always holds one.
   const CivilYear instant_year = civil_year_of_day(day_of_seconds(instant, standard_offset));
   const ChangeWindow window = change_window(daylight_start, standard_offset, daylight_end, daylight_offset);
   const auto year_start = [](const Year& y) { return static_cast<WideInstant>(y.first_day) * seconds_per_day; };

@@ -20,29 +20,45 @@
 # fails the build.
 #
 # Everything comes from Debian's packages: musl-dev (headers, start files,
-# libc.a) and libc++'s headers (cmake/libcxx.cmake).
+# libc.a) and libc++'s headers (cmake/libcxx.cmake). musl is found by the
+# toolchain's multiarch triplet, as Debian installs it for every
+# architecture: the triplet of the system's C library with "gnu" changed to
+# "musl" (x86_64-linux-gnu: /usr/include/x86_64-linux-musl and
+# /usr/lib/x86_64-linux-musl; arm-linux-gnueabihf: arm-linux-musleabihf).
+# Elsewhere, name the folders with the cache variables
+#   VARNEL_MUSL_INCLUDE_DIR  musl's C headers (the folder of stdlib.h)
+#   VARNEL_MUSL_LIBRARY_DIR  musl's start files and libc.a (the folder of rcrt1.o)
 #
 # Defines the interface targets varnel_musl_compile, for every shipped
 # object, and varnel_musl_link, for the link of a shipped program.
 
 include(${CMAKE_CURRENT_LIST_DIR}/libcxx.cmake)
 
-set(musl_triple ${CMAKE_SYSTEM_PROCESSOR}-linux-musl)
-find_path(VARNEL_MUSL_INCLUDE_DIR stdlib.h PATHS /usr/include/${musl_triple} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${CMAKE_CXX_COMPILER_ARG1} -print-multiarch
+  OUTPUT_VARIABLE multiarch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT multiarch)
+  set(multiarch "${CMAKE_LIBRARY_ARCHITECTURE}")
+endif()
+string(REGEX REPLACE "-gnu" "-musl" musl_triplet "${multiarch}")
+find_path(VARNEL_MUSL_INCLUDE_DIR stdlib.h PATHS /usr/include/${musl_triplet} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
   DOC "musl's C headers")
-find_path(VARNEL_MUSL_LIBRARY_DIR rcrt1.o PATHS /usr/lib/${musl_triple} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
+find_path(VARNEL_MUSL_LIBRARY_DIR rcrt1.o PATHS /usr/lib/${musl_triplet} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
   DOC "musl's start files and libc.a")
-if(NOT VARNEL_MUSL_INCLUDE_DIR OR NOT VARNEL_MUSL_LIBRARY_DIR OR NOT VARNEL_LIBCXX_INCLUDE_DIR)
+if(NOT VARNEL_MUSL_INCLUDE_DIR OR NOT VARNEL_MUSL_LIBRARY_DIR OR NOT VARNEL_LIBCXX_VERSION)
   set(install "apt-get install musl-dev ${VARNEL_LIBCXX_PACKAGE}")
   if(CMAKE_CROSSCOMPILING)
     # musl for another architecture: Debian's package of it, through multiarch.
-    set(architecture ${CMAKE_SYSTEM_PROCESSOR})
-    string(REPLACE aarch64 arm64 architecture ${architecture})
+    execute_process(COMMAND dpkg-architecture -qDEB_HOST_ARCH -t ${multiarch}
+      OUTPUT_VARIABLE architecture OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(NOT architecture)
+      set(architecture ARCHITECTURE)
+    endif()
     set(install "dpkg --add-architecture ${architecture} && apt-get update && apt-get install musl-dev:${architecture} ${VARNEL_LIBCXX_PACKAGE}")
   endif()
   message(FATAL_ERROR
-    "varnel links against musl with libc++'s headers, and this machine lacks them for ${musl_triple}.\n"
+    "varnel links against musl with libc++'s headers, and this machine lacks them for ${musl_triplet}.\n"
     "Install them:   ${install}\n"
+    "name where they are:   -DVARNEL_MUSL_INCLUDE_DIR=DIR -DVARNEL_MUSL_LIBRARY_DIR=DIR -DVARNEL_LIBCXX_INCLUDE_DIR=DIR\n"
     "or build against the system's C library instead:   -DVARNEL_LIBC=system")
 endif()
 
@@ -51,17 +67,20 @@ endif()
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
   OUTPUT_VARIABLE compiler_include_dir OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name
-  OUTPUT_VARIABLE compiler_support_library OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  OUTPUT_VARIABLE VARNEL_COMPILER_SUPPORT_LIBRARY OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 
+set(system_includes "")
+foreach(folder IN LISTS VARNEL_LIBCXX_INCLUDE_DIRS compiler_include_dir VARNEL_MUSL_INCLUDE_DIR)
+  list(APPEND system_includes "SHELL:-isystem ${folder}")
+endforeach()
 add_library(varnel_musl_compile INTERFACE)
 target_compile_options(varnel_musl_compile INTERFACE
   # Only these headers, in the order a C++ compiler searches its own: libc++
-  # first (it wraps the C headers), then the compiler's, then musl's.
+  # first (its settings for musl, then its headers, which wrap the C
+  # headers), then the compiler's, then musl's.
   # (SHELL: keeps each pair whole where CMake would merge repeated words.)
   -nostdinc -nostdinc++
-  "SHELL:-isystem ${VARNEL_LIBCXX_INCLUDE_DIR}"
-  "SHELL:-isystem ${compiler_include_dir}"
-  "SHELL:-isystem ${VARNEL_MUSL_INCLUDE_DIR}")
+  ${system_includes})
 target_compile_definitions(varnel_musl_compile INTERFACE ${VARNEL_LIBCXX_DEFINITIONS})
 
 add_library(varnel_musl_link INTERFACE)
@@ -78,5 +97,5 @@ target_link_options(varnel_musl_link INTERFACE
 # support routines, and the end of the .init and .fini sections.
 target_link_libraries(varnel_musl_link INTERFACE
   ${VARNEL_MUSL_LIBRARY_DIR}/libc.a
-  ${compiler_support_library}
+  ${VARNEL_COMPILER_SUPPORT_LIBRARY}
   ${VARNEL_MUSL_LIBRARY_DIR}/crtn.o)

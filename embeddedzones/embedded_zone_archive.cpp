@@ -19,6 +19,23 @@ asm(".section .varnel_zone_archive,\"a\"\n"
     "varnel_zone_archive_end:\n"
     ".previous\n");
 
+// What the archive holds, declared where `readelf -n` shows it: an ELF note
+// (owner "varnel", type 1) whose text is the packer's summary,
+// "version=2026f\nnames=599\nbytes=255626\n", and a terminating zero. A
+// binary without an archive has no such note.
+asm(".section .note.varnel.zone-archive,\"a\",%note\n"
+    ".balign 4\n"
+    ".long 2f - 1f\n"  // the owner's size, with its zero
+    ".long 4f - 3f\n"  // the text's size, with its zero
+    ".long 1\n"
+    "1: .asciz \"varnel\"\n"
+    "2: .balign 4\n"
+    "3: .incbin \"" VARNEL_ZONE_ARCHIVE_SUMMARY_PATH
+    "\"\n"
+    ".byte 0\n"
+    "4: .balign 4\n"
+    ".previous\n");
+
 extern "C" {
 extern const std::byte varnel_zone_archive_bytes[];
 extern const std::byte varnel_zone_archive_end[];

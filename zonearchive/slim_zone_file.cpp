@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -51,7 +52,9 @@ std::vector<std::byte> slim_file(const ZoneFileParts& parts, const Kept& kept) {
                                   kept.transitions, types.size() / Zone::type_record_size, parts.names.size()}) {
     for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<std::byte>(count >> shift));
   }
-  const auto append = [&](std::span<const std::byte> part) { file.insert(file.end(), part.begin(), part.end()); };
+  // Copied through an inserter: g++ 14 takes the same vector::insert of a span
+  // for an overflow (-Wstringop-overflow), a false alarm.
+  const auto append = [&](std::span<const std::byte> part) { std::ranges::copy(part, std::back_inserter(file)); };
   append(parts.times.first(kept.transitions * parts.time_size));
   for (const std::byte index : parts.type_indices.first(kept.transitions)) {
     file.push_back(static_cast<std::byte>(new_index[std::to_integer<std::size_t>(index)]));

@@ -11,9 +11,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,7 +33,17 @@ namespace {
 using test::ChildResult;
 using test::Pipe;
 
-const std::string binary = VARNEL_BINARY;
+// The program under test: the varnel this build made or, when the
+// environment's VARNEL_TEST_BINARY names one, that program (an installed
+// varnel, as a distribution's tests of its package run it).
+const char* named_program() {
+  const char* named = std::getenv("VARNEL_TEST_BINARY");
+  return named != nullptr && *named != '\0' ? named : nullptr;
+}
+
+bool built_program_under_test() { return named_program() == nullptr; }
+
+std::string program_under_test() { return built_program_under_test() ? VARNEL_BINARY : named_program(); }
 
 // How a test starts varnel.
 struct Launch {
@@ -39,7 +52,7 @@ struct Launch {
   // Runs in the child after standard output and error are set to the run's
   // pipes: sets other descriptors, signal state or mounts.
   std::function<void()> prepare = [] {};
-  std::string program = binary;
+  std::string program = program_under_test();
 };
 
 struct ProcessRun {
@@ -271,24 +284,39 @@ TEST(Process, ReadsTheZoneFileWithoutAllocating) {
 }
 
 // The musl build has no _FORTIFY_SOURCE; libc++'s checked mode stands in,
-// with the program's own handler, since no C++ library is linked.
+// with the program's own handler, since no C++ library is linked. What
+// libc++ says of the failed check depends on its version ("span<T>[] index
+// out of bounds", or the header, line and condition, then "span<T>::operator[]
+// (index): index out of range"); the handler's line around it does not.
 TEST(Process, CheckedModeStopsAnOutOfBoundsRead) {
 #ifndef VARNEL_CHECKED_MODE_PROBE
   GTEST_SKIP() << "varnel is built against the system's C library, without libc++'s checked mode";
 #else
+  if (!built_program_under_test()) GTEST_SKIP() << "the probe of the checked mode is built with varnel";
   const std::string lead = "varnel: standard library check failed: ";
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;  // the whole line, or empty: any line that names the span
+  };
   // The line is at most 256 bytes: a longer message is cut to fit.
-  const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{}, lead + "span<T>[] index out of bounds\n"},
+  const Case cases[] = {
+      {{}, ""},
       {{"long"}, lead + std::string(256 - lead.size() - 1, 'x') + "\n"},
       {{"none"}, lead + "(no message)\n"},
   };
-  for (const auto& [args, message] : cases) {
+  for (const auto& [args, line] : cases) {
     const auto run = run_varnel({.args = args, .program = VARNEL_CHECKED_MODE_PROBE});
     EXPECT_FALSE(run.result.exited);
     EXPECT_EQ(run.result.signal, SIGABRT);
     // An emulator may add a line of its own about the signal.
-    EXPECT_EQ(test::emulator().empty() ? run.err : run.err.substr(0, message.size()), message) << run.err;
+    const std::string first_line = run.err.substr(0, run.err.find('\n') + 1);
+    if (!line.empty()) {
+      EXPECT_EQ(first_line, line) << run.err;
+      continue;
+    }
+    EXPECT_TRUE(first_line.starts_with(lead) && first_line.ends_with("\n")) << run.err;
+    EXPECT_NE(first_line.find("span"), std::string::npos) << run.err;
+    EXPECT_LE(first_line.size(), 256U);
   }
 #endif
 }
@@ -396,11 +424,47 @@ TEST(Process, ExitsWithStatusTwoWhenSigpipeCannotEndIt) {
   EXPECT_TRUE(run->calls.back().starts_with("exit_group(2)")) << run->calls.back();
 }
 
+// The text of the note in which a binary declares its zone archive (owner
+// "varnel", type 1: the packer's summary), found by the owner's padded name
+// and the text's first word, bytes that read the same in either byte order.
+// Nothing when there is no such note.
+std::string whole_file(const std::string& path) {
+  std::ostringstream bytes;
+  bytes << std::ifstream(path, std::ios::binary).rdbuf();
+  return bytes.str();
+}
+
+std::optional<std::string> declared_zone_archive(const std::string& program) {
+  const std::string bytes = whole_file(program);
+  const std::string owner("varnel\0\0", 8);
+  for (std::size_t at = bytes.find(owner); at != std::string::npos; at = bytes.find(owner, at + 1)) {
+    const std::string_view text = std::string_view(bytes).substr(at + owner.size());
+    if (text.starts_with("version=")) return std::string(text.substr(0, text.find('\0')));
+  }
+  return std::nullopt;
+}
+
+// The binary says what its archive holds in the same words as the summary
+// the packer wrote beside it; without an archive, it says nothing.
+TEST(Process, DeclaresItsZoneArchiveInANote) {
+  if (!built_program_under_test()) GTEST_SKIP() << "the packer's summary is in the build tree";
+#ifdef VARNEL_ZONE_ARCHIVE_SUMMARY
+  const std::string expected = whole_file(VARNEL_ZONE_ARCHIVE_SUMMARY);
+  ASSERT_TRUE(expected.starts_with("version=")) << expected;
+  EXPECT_EQ(declared_zone_archive(program_under_test()), expected);
+#else
+  EXPECT_EQ(declared_zone_archive(program_under_test()), std::nullopt);
+#endif
+}
+
 // With the zone directories hidden (a private mount namespace with empty
 // directories over them), names still resolve from the archive built into
-// the program. Skipped where namespaces are not available.
+// the program. Skipped where namespaces are not available, and for a binary
+// whose note declares no archive, or one without names.
 TEST(Process, ZonesFromTheBuiltInArchiveWhenTheDatabaseIsHidden) {
-  if (!std::filesystem::exists("/usr/share/zoneinfo/Europe/Paris")) GTEST_SKIP() << "no zone database was packed";
+  const auto archive = declared_zone_archive(program_under_test());
+  if (!archive || archive->find("\nnames=0\n") != std::string::npos) GTEST_SKIP() << "no zone archive in the binary";
+  if (!std::filesystem::exists("/usr/share/zoneinfo/Europe/Paris")) GTEST_SKIP() << "no zone database to compare";
   constexpr int no_namespace = 77;
   const auto hide_zone_directories = [] {
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {

@@ -42,6 +42,12 @@ add_library(varnel_host_options INTERFACE)
 target_compile_definitions(varnel_host_options INTERFACE _GLIBCXX_ASSERTIONS)
 target_compile_options(varnel_host_options INTERFACE ${fortify})
 target_link_libraries(varnel_host_options INTERFACE varnel_options)
+if(CMAKE_CROSSCOMPILING)
+  # Run under qemu-user, a dynamically linked program that forks can hang in
+  # the child (seen with Debian 12's qemu-aarch64 and glibc for arm64), and
+  # the tests fork; linked static, it does not.
+  target_link_options(varnel_host_options INTERFACE -static)
+endif()
 
 add_library(varnel_shipped_options INTERFACE)
 target_link_libraries(varnel_shipped_options INTERFACE varnel_options)

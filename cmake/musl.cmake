@@ -44,7 +44,8 @@ find_path(VARNEL_MUSL_INCLUDE_DIR stdlib.h PATHS /usr/include/${musl_triplet} NO
   DOC "musl's C headers")
 find_path(VARNEL_MUSL_LIBRARY_DIR rcrt1.o PATHS /usr/lib/${musl_triplet} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
   DOC "musl's start files and libc.a")
-if(NOT VARNEL_MUSL_INCLUDE_DIR OR NOT VARNEL_MUSL_LIBRARY_DIR OR NOT VARNEL_LIBCXX_VERSION)
+if(NOT EXISTS "${VARNEL_MUSL_INCLUDE_DIR}/stdlib.h" OR NOT EXISTS "${VARNEL_MUSL_LIBRARY_DIR}/rcrt1.o"
+   OR NOT VARNEL_LIBCXX_VERSION)
   set(install "apt-get install musl-dev ${VARNEL_LIBCXX_PACKAGE}")
   if(CMAKE_CROSSCOMPILING)
     # musl for another architecture: Debian's package of it, through multiarch.
@@ -58,7 +59,7 @@ if(NOT VARNEL_MUSL_INCLUDE_DIR OR NOT VARNEL_MUSL_LIBRARY_DIR OR NOT VARNEL_LIBC
   message(FATAL_ERROR
     "varnel links against musl with libc++'s headers, and this machine lacks them for ${musl_triplet}.\n"
     "Install them:   ${install}\n"
-    "name where they are:   -DVARNEL_MUSL_INCLUDE_DIR=DIR -DVARNEL_MUSL_LIBRARY_DIR=DIR -DVARNEL_LIBCXX_INCLUDE_DIR=DIR\n"
+    "or say where they are:   -DVARNEL_MUSL_INCLUDE_DIR=DIR -DVARNEL_MUSL_LIBRARY_DIR=DIR -DVARNEL_LIBCXX_INCLUDE_DIR=DIR\n"
     "or build against the system's C library instead:   -DVARNEL_LIBC=system")
 endif()
 

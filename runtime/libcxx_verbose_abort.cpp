@@ -54,7 +54,7 @@ class Line {
 
 _LIBCPP_BEGIN_NAMESPACE_STD
 // The exception specification is the declaration's (cmake/libcxx.cmake).
-// NOLINTNEXTLINE(cert-dcl58-cpp): libc++ declares this function for its users to define
+// NOLINTNEXTLINE(cert-dcl58-cpp,cert-dcl50-cpp): libc++ declares this printf-like function for its users to define
 void __libcpp_verbose_abort(const char* format, ...) VARNEL_VERBOSE_ABORT_NOEXCEPT {
   Line line;
   std::va_list arguments;

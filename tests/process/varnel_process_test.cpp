@@ -303,9 +303,13 @@ TEST(Process, CheckedModeStopsAnOutOfBoundsRead) {
       {{}, ""},
       {{"long"}, lead + std::string(256 - lead.size() - 1, 'x') + "\n"},
       {{"none"}, lead + "(no message)\n"},
+      // libc++ from 15 on: what its printf-like entry point is given, formatted.
+      {{"format"}, lead + "text, (null) and -2147483648 at 2%, not %x\n"},
   };
   for (const auto& [args, line] : cases) {
+    SCOPED_TRACE(args.empty() ? "span" : args[0]);
     const auto run = run_varnel({.args = args, .program = VARNEL_CHECKED_MODE_PROBE});
+    if (run.result.exited && run.result.exit_status == 77) continue;  // no such entry point in this libc++
     EXPECT_FALSE(run.result.exited);
     EXPECT_EQ(run.result.signal, SIGABRT);
     // An emulator may add a line of its own about the signal.

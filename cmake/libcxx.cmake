@@ -12,9 +12,10 @@
 #
 # From 18 on the extensive mode, not the fast one: it is what libc++ 18
 # itself makes of _LIBCPP_ENABLE_ASSERTIONS=1, so every version checks the
-# same things (the fast mode leaves out, among others, the checks of
-# arguments that must not be null). Both modes bound span, string_view, array
-# and optional, and the program's code pays for those alone.
+# same things (the fast mode keeps only the bounds of element access and of
+# input ranges, and leaves out, among others, the checks of pointers that
+# must not be null). Built with libc++ 19 the program runs the same
+# instructions in either mode; the extensive one adds 224 bytes of code.
 #
 # The headers are found, and can be chosen, with cache variables:
 #   VARNEL_LIBCXX_INCLUDE_DIR  libc++'s headers (the folder of __config); by

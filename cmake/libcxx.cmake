@@ -112,8 +112,8 @@ else()
   set(VARNEL_CHECKED_MODE_ENTRY verbose_abort)
   set(VARNEL_CHECKED_MODE_HANDLER ${std_prefix}22__libcpp_verbose_abortEPKcz)
 endif()
-# A definition must repeat the declaration's exception specification, which
-# later versions add: read it from the declaration.
+# A definition must be noexcept exactly where the declaration is, which
+# later versions make it: read that from the declaration.
 set(VARNEL_CHECKED_MODE_ENTRY_DEFINITIONS "")
 if(VARNEL_CHECKED_MODE_ENTRY STREQUAL verbose_abort)
   file(READ ${VARNEL_LIBCXX_INCLUDE_DIR}/__verbose_abort declaration)

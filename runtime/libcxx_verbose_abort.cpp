@@ -53,7 +53,7 @@ class Line {
 }  // namespace
 
 _LIBCPP_BEGIN_NAMESPACE_STD
-// The exception specification is the declaration's (cmake/libcxx.cmake).
+// noexcept where libc++'s declaration is (cmake/libcxx.cmake).
 // NOLINTNEXTLINE(cert-dcl58-cpp,cert-dcl50-cpp): libc++ declares this printf-like function for its users to define
 void __libcpp_verbose_abort(const char* format, ...) VARNEL_VERBOSE_ABORT_NOEXCEPT {
   Line line;

@@ -97,7 +97,7 @@ BENCHMARK(BM_LookupAfterLast);
 // New York as the archive built into the program holds it, slim: its last
 // transition is in 2007, so today the rule decides.
 void BM_LookupArchivedNow(benchmark::State& state) {
-  const auto bytes = tz::find_in_zone_archive(tz::embedded_zone_archive(), "America/New_York");
+  const auto bytes = tz::find_in_zone_archive(embeddedzones::embedded_zone_archive(), "America/New_York");
   if (!bytes) {
     state.SkipWithError("no America/New_York in the archive");
     return;
@@ -123,7 +123,12 @@ BENCHMARK(BM_AssembleLine);
 
 void BM_LogToDevNull(benchmark::State& state) {
   static const int dev_null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  static log::Logger logger({.fd = dev_null}, {&log::realtime_clock, &tz::local_zone});
+  const auto realtime_clock = [] {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+  };
+  static log::Logger logger({.fd = dev_null}, {realtime_clock, &localzone::local_zone});
   for (auto _ : state) benchmark::DoNotOptimize(logger.print_line("Hello World"));
 }
 BENCHMARK(BM_LogToDevNull)->Threads(1)->Threads(8)->UseRealTime();

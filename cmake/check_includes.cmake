@@ -1,9 +1,11 @@
 # Fails when a source or header in FOLDER includes a project header (a quoted
 # include with a folder, "logger/logger.h") from a folder not in ALLOWED,
-# the folder's own and those of the libraries it declares; writes STAMP
-# when every include is allowed. Run by the build (varnel_check_includes):
+# the folder's own and those of the libraries that TARGET declares it uses
+# (DECLARED, for the message); writes STAMP when every include is allowed.
+# Run by the build (varnel_check_includes):
 #
-#   cmake -DFOLDER=<folder> -DALLOWED=<folder>,<folder>... -DSTAMP=<file> -P check_includes.cmake
+#   cmake -DFOLDER=<folder> -DALLOWED=<folder>,<folder>... -DDECLARED=<text> -DTARGET=<target>
+#         -DSTAMP=<file> -P check_includes.cmake
 string(REPLACE "," ";" allowed "${ALLOWED}")
 file(GLOB files ${FOLDER}/*.h ${FOLDER}/*.cpp)
 set(wrong "")
@@ -24,7 +26,11 @@ foreach(file IN LISTS files)
   endforeach()
 endforeach()
 if(wrong)
-  message(FATAL_ERROR "Includes from folders this one does not depend on (it may include from ${ALLOWED}):\n"
-                      "${wrong}Declare the dependency, or move the code, so that dependencies point one way.")
+  list(GET allowed 0 own)
+  message(FATAL_ERROR "Includes from folders that ${own}/ does not use:\n${wrong}"
+                      "${TARGET} uses ${DECLARED}. A library that comes only through another one does not "
+                      "count: name the library of the folder included where ${TARGET} says what it uses "
+                      "(DEPENDS, LIBRARIES or varnel_target_uses), or move the code, so that dependencies "
+                      "point one way.")
 endif()
 file(TOUCH ${STAMP})

@@ -103,27 +103,48 @@ endfunction()
 # a project header from anywhere but `folder` itself or the folders of
 # `libraries`: dependencies point one way, and a library that includes from a
 # folder it does not declare (or from one that uses it) stops the build.
+# Called by the functions that declare what a target uses, never alone, so
+# that the libraries it allows are the ones linked.
 #   varnel_check_includes(<target> <folder> <library>...)
 function(varnel_check_includes target folder)
   file(RELATIVE_PATH own ${PROJECT_SOURCE_DIR} ${folder})
   set(allowed ${own})
+  set(declared "")
   foreach(library IN LISTS ARGN)
     get_property(library_folder GLOBAL PROPERTY VARNEL_FOLDER_${library})
     if(NOT library_folder)
       message(FATAL_ERROR "${target}: ${library} is not a program library")
     endif()
     list(APPEND allowed ${library_folder})
+    list(APPEND declared "${library} (${library_folder}/)")
   endforeach()
   file(GLOB files CONFIGURE_DEPENDS ${folder}/*.h ${folder}/*.cpp)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.includes)
   string(JOIN "," allowed_list ${allowed})
+  string(JOIN ", " declared_list ${declared})
+  if(NOT declared_list)
+    set(declared_list none)
+  endif()
   add_custom_command(OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} -DALLOWED=${allowed_list} -DSTAMP=${stamp}
-            -P ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} -DALLOWED=${allowed_list} "-DDECLARED=${declared_list}"
+            -DTARGET=${target} -DSTAMP=${stamp} -P ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
     DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
     COMMENT "Checking the includes of ${own}"
     VERBATIM)
   add_custom_target(${target}_includes ALL DEPENDS ${stamp})
+endfunction()
+
+# What the code of `target`, in the folder of the CMakeLists.txt that calls
+# this, uses: links it with the `role` copies of `libraries` and checks that
+# the folder includes from those alone. For programs and support libraries,
+# the one place that names what they use (a library of the program names
+# its own in varnel_add_library's DEPENDS).
+#   varnel_target_uses(<target> <role> [PUBLIC|PRIVATE|INTERFACE] <library>...)
+function(varnel_target_uses target role)
+  varnel_link_libraries(${target} ${role} ${ARGN})
+  set(libraries ${ARGN})
+  list(REMOVE_ITEM libraries PUBLIC PRIVATE INTERFACE)
+  varnel_check_includes(${target} ${CMAKE_CURRENT_SOURCE_DIR} ${libraries})
 endfunction()
 
 # A library of the program's code, in the folder of the CMakeLists.txt that
@@ -168,14 +189,15 @@ endfunction()
 # A program linked as varnel is: built like the shipped copies, linked with
 # them and, against musl, static-pie with musl and the checked mode's
 # handler; against the system's C library static-pie, static or a dynamic
-# PIE as VARNEL_STATIC and the C library allow.
+# PIE as VARNEL_STATIC and the C library allow. LIBRARIES is what its folder
+# uses (varnel_target_uses).
 #   varnel_add_shipped_program(<name> SOURCES <file>... [LIBRARIES <program library>...])
 function(varnel_add_shipped_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")
   add_executable(${name} ${arg_SOURCES})
   target_compile_options(${name} PRIVATE -fno-exceptions)
   target_link_libraries(${name} PRIVATE varnel_shipped_options)
-  varnel_link_libraries(${name} shipped PRIVATE ${arg_LIBRARIES})
+  varnel_target_uses(${name} shipped PRIVATE ${arg_LIBRARIES})
   if(VARNEL_LIBC STREQUAL musl)
     target_link_libraries(${name} PRIVATE varnel_checked_mode varnel_musl_link)
   elseif(VARNEL_STATIC_PIE)

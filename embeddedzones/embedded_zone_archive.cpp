@@ -42,7 +42,7 @@ extern const std::byte varnel_zone_archive_end[];
 }
 #endif
 
-namespace varnel::tz {
+namespace varnel::embeddedzones {
 
 std::span<const std::byte> embedded_zone_archive() {
 #if VARNEL_EMBED_ZONES
@@ -56,4 +56,4 @@ std::span<const std::byte> embedded_zone_archive() {
 #endif
 }
 
-}  // namespace varnel::tz
+}  // namespace varnel::embeddedzones

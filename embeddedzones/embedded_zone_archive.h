@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <span>
 
-namespace varnel::tz {
+namespace varnel::embeddedzones {
 
 [[nodiscard]] std::span<const std::byte> embedded_zone_archive();
 
-}  // namespace varnel::tz
+}  // namespace varnel::embeddedzones

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace varnel::tz {
+namespace varnel::localzone {
 
 std::optional<std::string_view> archive_name(std::string_view tz, std::span<char> buffer) {
   std::size_t size = 0;
@@ -27,4 +27,4 @@ std::optional<std::string_view> archive_name(std::string_view tz, std::span<char
   return std::string_view(buffer.data(), size);
 }
 
-}  // namespace varnel::tz
+}  // namespace varnel::localzone

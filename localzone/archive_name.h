@@ -18,11 +18,11 @@
 
 #include "timezone/lifetime_bound.h"
 
-namespace varnel::tz {
+namespace varnel::localzone {
 
-// The name, written to `buffer`, which should hold max_archived_name_size
+// The name, written to `buffer`, which should hold tz::max_archived_name_size
 // characters (zone_archive.h).
 [[nodiscard]] std::optional<std::string_view> archive_name(std::string_view tz,
                                                            std::span<char> buffer VARNEL_LIFETIME_BOUND);
 
-}  // namespace varnel::tz
+}  // namespace varnel::localzone

@@ -9,7 +9,7 @@
 #include "localzone/zone_selection.h"
 #include "sync/mutex.h"
 
-namespace varnel::tz {
+namespace varnel::localzone {
 namespace {
 
 constexpr std::string_view system_zone_directories[] = {
@@ -27,19 +27,20 @@ constinit std::array<std::byte, std::size_t{64} * 1024> zone_file_buffer{};
 // bytes it views are never freed, so it stays valid until the process ends.
 // (A lock and a flag rather than pthread_once, whose completion always costs
 // a system call.)
-constinit Zone selected_zone;
+constinit tz::Zone selected_zone;
 constinit std::atomic<bool> selected{false};
 constinit Mutex selection_lock;
 
 }  // namespace
 
-const Zone& local_zone() {
+const tz::Zone& local_zone() {
   if (selected.load(std::memory_order_acquire)) return selected_zone;
   const std::lock_guard lock(selection_lock);
   if (!selected.load(std::memory_order_relaxed)) {
     // Read once, under the lock; the program never changes its environment.
     const char* tz = std::getenv("TZ");  // NOLINT(concurrency-mt-unsafe)
-    const ZoneSearch search{system_zone_directories, "/etc/", "localtime", embedded_zone_archive(), zone_file_buffer};
+    const ZoneSearch search{system_zone_directories, "/etc/", "localtime", embeddedzones::embedded_zone_archive(),
+                            zone_file_buffer};
     SelectedZone zone = select_zone(tz != nullptr ? std::optional<std::string_view>(tz) : std::nullopt, search);
     static_cast<void>(zone.bytes.release());
     selected_zone = zone.zone;
@@ -48,4 +49,4 @@ const Zone& local_zone() {
   return selected_zone;
 }
 
-}  // namespace varnel::tz
+}  // namespace varnel::localzone

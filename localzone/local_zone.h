@@ -9,8 +9,8 @@
 
 #include "timezone/zone.h"
 
-namespace varnel::tz {
+namespace varnel::localzone {
 
-[[nodiscard]] const Zone& local_zone();
+[[nodiscard]] const tz::Zone& local_zone();
 
-}  // namespace varnel::tz
+}  // namespace varnel::localzone

@@ -12,7 +12,7 @@
 #include "timezone/zone_archive.h"
 #include "timezone/zone_file.h"
 
-namespace varnel::tz {
+namespace varnel::localzone {
 namespace {
 
 // `directory` + `name` as a C string. Every zone name of a database fits the
@@ -55,9 +55,9 @@ class JoinedPath {
 std::optional<SelectedZone> load_zone(std::string_view directory, std::string_view name, std::span<std::byte> buffer) {
   const JoinedPath path(directory, name);
   if (path.c_str() == nullptr) return std::nullopt;
-  auto bytes = files::read_regular_file(path.c_str(), max_zone_file_size, buffer);
+  auto bytes = files::read_regular_file(path.c_str(), tz::max_zone_file_size, buffer);
   if (!bytes) return std::nullopt;
-  auto zone = parse_zone_file(bytes->bytes());
+  auto zone = tz::parse_zone_file(bytes->bytes());
   if (!zone) return std::nullopt;
   return SelectedZone{*zone, std::move(*bytes)};
 }
@@ -82,14 +82,14 @@ SelectedZone select_zone(std::optional<std::string_view> tz, const ZoneSearch& s
   for (const std::string_view directory : search.directories) {
     if (auto zone = load_zone(directory, *tz, search.buffer)) return std::move(*zone);
   }
-  std::array<char, max_archived_name_size> name{};
+  std::array<char, tz::max_archived_name_size> name{};
   if (const auto archived = archive_name(*tz, name)) {
-    if (const auto bytes = find_in_zone_archive(search.archive, *archived);
-        bytes && bytes->size() <= max_zone_file_size) {
-      if (const auto zone = parse_zone_file(*bytes)) return {*zone, {}};
+    if (const auto bytes = tz::find_in_zone_archive(search.archive, *archived);
+        bytes && bytes->size() <= tz::max_zone_file_size) {
+      if (const auto zone = tz::parse_zone_file(*bytes)) return {*zone, {}};
     }
   }
   return {};
 }
 
-}  // namespace varnel::tz
+}  // namespace varnel::localzone

@@ -22,7 +22,7 @@
 #include "files/regular_file.h"
 #include "timezone/zone.h"
 
-namespace varnel::tz {
+namespace varnel::localzone {
 
 struct ZoneSearch {
   // Each ends in "/"; a name is appended to it as text.
@@ -39,7 +39,7 @@ struct ZoneSearch {
 
 // A zone with the file bytes it views; moving it keeps the view valid.
 struct SelectedZone {
-  Zone zone;
+  tz::Zone zone;
   files::FileBytes bytes;
 };
 
@@ -49,4 +49,4 @@ struct SelectedZone {
 // Whether `name` has a ".." component, as "..", "a/../b" or "../x" do.
 [[nodiscard]] bool has_parent_component(std::string_view name);
 
-}  // namespace varnel::tz
+}  // namespace varnel::localzone

@@ -8,12 +8,6 @@
 
 namespace varnel::log {
 
-timespec realtime_clock() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return now;
-}
-
 WriteResult Logger::print_operands(std::span<const Operand> operands) {
   // tv_sec holds the whole seconds towards negative infinity, tv_nsec the
   // fraction, which the stamp drops.

@@ -39,10 +39,6 @@ enum class OnBrokenPipe : std::uint8_t {
   report,       // return EPIPE like any other error
 };
 
-// The real-time clock. The logger keeps only its whole seconds: the fraction
-// is dropped, never rounded, so 23:59:59.999 stays 23:59:59 of that day.
-timespec realtime_clock();
-
 struct LoggerSettings {
   int fd = 2;
   std::string_view prefix{};
@@ -52,8 +48,9 @@ struct LoggerSettings {
 
 // Where a stamp's time comes from, given by the logger's owner: a program
 // passes the real-time clock and its local zone, a test fixed ones. The
-// zone is asked for only when a line is stamped, so it may be chosen on
-// first use.
+// logger keeps only the clock's whole seconds: the fraction is dropped,
+// never rounded, so 23:59:59.999 stays 23:59:59 of that day. The zone is
+// asked for only when a line is stamped, so it may be chosen on first use.
 struct TimeSource {
   timespec (*clock)();
   const tz::Zone& (*zone)();

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "timezone/big_endian.h"
+#include "timezone/tzif_format.h"
 
 namespace varnel::tz {
 namespace {
@@ -15,21 +15,21 @@ bool ascending(std::span<const std::byte> times) {
   const std::size_t count = times.size() / TimeSize;
   if (count < 2) return true;
   bool out_of_order = false;
-  std::int64_t previous = read_be_time_at<TimeSize>(times, 0);
+  std::int64_t previous = tzif::read_time_at<TimeSize>(times, 0);
   std::size_t i = 1;
   // Eight at a time: the comparisons of a group do not wait on each other,
   // and the loop's own count and test come once a group.
   constexpr std::size_t group = 8;
   for (; i + group <= count; i += group) {
     std::array<std::int64_t, group> t{};
-    for (std::size_t j = 0; j < group; ++j) t[j] = read_be_time_at<TimeSize>(times, i + j);
+    for (std::size_t j = 0; j < group; ++j) t[j] = tzif::read_time_at<TimeSize>(times, i + j);
     bool group_out_of_order = t[0] <= previous;
     for (std::size_t j = 1; j < group; ++j) group_out_of_order |= t[j] <= t[j - 1];
     out_of_order |= group_out_of_order;
     previous = t[group - 1];
   }
   for (; i < count; ++i) {
-    const std::int64_t time = read_be_time_at<TimeSize>(times, i);
+    const std::int64_t time = tzif::read_time_at<TimeSize>(times, i);
     out_of_order |= time <= previous;
     previous = time;
   }

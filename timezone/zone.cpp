@@ -1,6 +1,6 @@
 #include "timezone/zone.h"
 
-#include "timezone/big_endian.h"
+#include "timezone/tzif_format.h"
 
 namespace varnel::tz {
 namespace {
@@ -14,7 +14,7 @@ std::size_t latest_at_or_before(std::span<const std::byte> times, std::int64_t i
   std::size_t high = times.size() / TimeSize;
   while (high - low > 1) {
     const std::size_t middle = low + (high - low) / 2;
-    if (read_be_time_at<TimeSize>(times, middle) <= instant) {
+    if (tzif::read_time_at<TimeSize>(times, middle) <= instant) {
       low = middle;
     } else {
       high = middle;
@@ -26,12 +26,13 @@ std::size_t latest_at_or_before(std::span<const std::byte> times, std::int64_t i
 }  // namespace
 
 std::int64_t Zone::transition_time(std::size_t index) const {
-  return read_be_time(transition_times_.subspan(index * time_size_, time_size_));
+  return tzif::read_time(transition_times_.subspan(index * time_size_, time_size_));
 }
 
 LocalTimeType Zone::type(std::size_t index) const {
   const auto record = types_.subspan(index * type_record_size, type_record_size);
-  return {static_cast<std::int32_t>(read_be32(record.first<4>())), record[4] != std::byte{0}};
+  return {static_cast<std::int32_t>(load<std::endian::big, std::uint32_t>(record.first<4>())),
+          record[4] != std::byte{0}};
 }
 
 LocalTimeType Zone::local_time_type_at(std::int64_t instant) const {

@@ -1,17 +1,20 @@
 #include "timezone/zone_archive.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
+#include "timezone/byte_order.h"
 #include "timezone/zone_archive_format.h"
 
 namespace varnel::tz {
 namespace {
 
-std::uint32_t read_le32(std::span<const std::byte> bytes, std::size_t offset) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 4; i-- > 0;) value = (value << 8) | std::to_integer<std::uint32_t>(bytes[offset + i]);
-  return value;
+namespace layout = zone_archive_layout;
+
+// The u32 at `offset`, which the caller has found inside `bytes`.
+std::uint32_t read_u32(std::span<const std::byte> bytes, std::size_t offset) {
+  return load<std::endian::little, std::uint32_t>(bytes.subspan(offset).first<4>());
 }
 
 // The part of the archive at [offset, offset + size), when it lies inside.
@@ -23,29 +26,33 @@ std::optional<std::span<const std::byte>> part(std::span<const std::byte> archiv
 
 // The number of entries the archive's header gives, when its table fits.
 std::optional<std::uint64_t> entry_count(std::span<const std::byte> archive) {
-  if (archive.size() < header_size || std::memcmp(archive.data(), archive_magic.data(), archive_magic.size()) != 0) {
+  if (archive.size() < layout::header_size ||
+      std::memcmp(archive.data(), layout::magic.data(), layout::magic.size()) != 0) {
     return std::nullopt;
   }
-  const std::uint64_t count = read_le32(archive, 4);
-  if (count > (archive.size() - header_size) / entry_size) return std::nullopt;
+  const std::uint64_t count = read_u32(archive, layout::count_at);
+  if (count > (archive.size() - layout::header_size) / layout::entry_size) return std::nullopt;
   return count;
 }
 
 // Entry `index` of `count`, which entry_count gave.
 std::optional<ZoneArchiveEntry> entry_at(std::span<const std::byte> archive, std::uint64_t index, std::uint64_t count) {
-  const std::size_t entry = header_size + index * entry_size;
-  const std::uint32_t name_start = read_le32(archive, entry);
-  const std::uint32_t name_end = index + 1 < count ? read_le32(archive, entry + entry_size) : read_le32(archive, 8);
+  const std::size_t entry = layout::header_size + index * layout::entry_size;
+  const std::uint32_t name_start = read_u32(archive, entry + layout::name_offset_at);
+  const std::uint32_t name_end = index + 1 < count
+                                     ? read_u32(archive, entry + layout::entry_size + layout::name_offset_at)
+                                     : read_u32(archive, layout::names_end_at);
   if (name_end < name_start) return std::nullopt;
   const auto name = part(archive, name_start, name_end - name_start);
-  const auto bytes = part(archive, read_le32(archive, entry + 4), read_le32(archive, entry + 8));
+  const auto bytes =
+      part(archive, read_u32(archive, entry + layout::data_offset_at), read_u32(archive, entry + layout::data_size_at));
   if (!name || !bytes) return std::nullopt;
   return ZoneArchiveEntry{{reinterpret_cast<const char*>(name->data()), name->size()}, *bytes};
 }
 
 }  // namespace
 
-std::size_t zone_archive_size(std::span<const std::byte> archive) { return entry_count(archive).value_or(0); }
+std::size_t zone_archive_entry_count(std::span<const std::byte> archive) { return entry_count(archive).value_or(0); }
 
 std::optional<ZoneArchiveEntry> zone_archive_entry(std::span<const std::byte> archive, std::size_t index) {
   const auto count = entry_count(archive);

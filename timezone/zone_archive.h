@@ -31,9 +31,10 @@ struct ZoneArchiveEntry {
   std::span<const std::byte> bytes;
 };
 
-// How many entries the archive holds, and entry `index` of them, in the
-// order of their names (nothing for a damaged entry): for listing an archive.
-[[nodiscard]] std::size_t zone_archive_size(std::span<const std::byte> archive);
+// How many entries the archive holds (not its size in bytes), and entry
+// `index` of them, in the order of their names (nothing for a damaged entry):
+// for listing an archive.
+[[nodiscard]] std::size_t zone_archive_entry_count(std::span<const std::byte> archive);
 [[nodiscard]] std::optional<ZoneArchiveEntry> zone_archive_entry(
     std::span<const std::byte> archive VARNEL_LIFETIME_BOUND, std::size_t index);
 

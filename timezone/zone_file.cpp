@@ -6,50 +6,25 @@
 #include <string_view>
 
 #include "timezone/ascending_times.h"
-#include "timezone/big_endian.h"
+#include "timezone/byte_order.h"
+#include "timezone/tzif_format.h"
 
 namespace varnel::tz {
 namespace {
 
-constexpr std::size_t header_size = 44;
 constexpr std::size_t type_record_size = Zone::type_record_size;
 
-struct Counts {
-  std::uint64_t ut_indicators;
-  std::uint64_t standard_indicators;
-  std::uint64_t leap_seconds;
-  std::uint64_t transitions;
-  std::uint64_t types;
-  std::uint64_t name_bytes;
-
-  // Counts are at most 2^32 - 1, so with 64-bit sizes nothing overflows.
-  [[nodiscard]] std::uint64_t block_size(std::uint64_t time_size) const {
-    return transitions * (time_size + 1) + types * type_record_size + unread_size(time_size);
-  }
-  // What follows the types and is not read: names, leap-second records
-  // (a time and a correction each) and the two indicator arrays.
-  [[nodiscard]] std::uint64_t unread_size(std::uint64_t time_size) const {
-    return name_bytes + leap_seconds * (time_size + 4) + standard_indicators + ut_indicators;
-  }
-};
-
-using Header = std::span<const std::byte, header_size>;
-
-bool has_magic(Header header) {
-  constexpr std::string_view magic = "TZif";
-  return std::memcmp(header.data(), magic.data(), magic.size()) == 0;
+// The size of the data block that `counts` describe. Counts are at most
+// 2^32 - 1, so with 64-bit sizes nothing overflows.
+std::uint64_t block_size(const tzif::Counts& counts, std::uint64_t time_size) {
+  return std::uint64_t{counts.transitions} * (time_size + 1) + std::uint64_t{counts.types} * type_record_size +
+         std::uint64_t{counts.name_bytes} + std::uint64_t{counts.leap_seconds} * (time_size + 4) +
+         counts.standard_indicators + counts.ut_indicators;
 }
 
-// Count `Index` of the six after the magic, version and 15 reserved bytes.
-template <std::size_t Index>
-std::uint64_t count_at(Header header) {
-  return read_be32(header.subspan<20 + 4 * Index, 4>());
-}
+using Header = std::span<const std::byte, tzif::header_size>;
 
-Counts read_counts(Header header) {
-  return {count_at<0>(header), count_at<1>(header), count_at<2>(header),
-          count_at<3>(header), count_at<4>(header), count_at<5>(header)};
-}
+bool has_magic(Header header) { return std::memcmp(header.data(), tzif::magic.data(), tzif::magic.size()) == 0; }
 
 // The type used before the first transition: the first type when no
 // transition uses it; else, when the first transition enters daylight time,
@@ -84,30 +59,30 @@ std::string_view footer_text(std::span<const std::byte> rest) {
 }  // namespace
 
 std::optional<ZoneFileParts> find_zone_file_parts(std::span<const std::byte> file) {
-  if (file.size() < header_size) return std::nullopt;
-  Header header = file.first<header_size>();
+  if (file.size() < tzif::header_size) return std::nullopt;
+  Header header = file.first<tzif::header_size>();
   if (!has_magic(header)) return std::nullopt;
   ZoneFileParts parts;
-  parts.version = header[4];
+  parts.version = header[tzif::version_at];
   if (parts.version != std::byte{0} && parts.version != std::byte{'2'} && parts.version != std::byte{'3'}) {
     return std::nullopt;
   }
 
   parts.time_size = 4;
-  std::span<const std::byte> rest = file.subspan(header_size);
+  std::span<const std::byte> rest = file.subspan(tzif::header_size);
   if (parts.version != std::byte{0}) {
-    const std::uint64_t skipped = read_counts(header).block_size(4);
-    if (rest.size() < skipped + header_size) return std::nullopt;
-    parts.skipped = file.first(header_size + skipped);
-    header = rest.subspan(skipped).first<header_size>();
+    const std::uint64_t skipped = block_size(tzif::read_counts(header), 4);
+    if (rest.size() < skipped + tzif::header_size) return std::nullopt;
+    parts.skipped = file.first(tzif::header_size + skipped);
+    header = rest.subspan(skipped).first<tzif::header_size>();
     if (!has_magic(header)) return std::nullopt;
-    rest = rest.subspan(skipped + header_size);
+    rest = rest.subspan(skipped + tzif::header_size);
     parts.time_size = 8;
   }
   parts.header = header;
 
-  const Counts counts = read_counts(header);
-  if (counts.types == 0 || rest.size() < counts.block_size(parts.time_size)) return std::nullopt;
+  const tzif::Counts counts = tzif::read_counts(header);
+  if (counts.types == 0 || rest.size() < block_size(counts, parts.time_size)) return std::nullopt;
   if ((counts.standard_indicators != 0 && counts.standard_indicators != counts.types) ||
       (counts.ut_indicators != 0 && counts.ut_indicators != counts.types)) {
     return std::nullopt;
@@ -118,11 +93,11 @@ std::optional<ZoneFileParts> find_zone_file_parts(std::span<const std::byte> fil
     rest = rest.subspan(size);
     return part;
   };
-  parts.times = take(counts.transitions * parts.time_size);
+  parts.times = take(std::uint64_t{counts.transitions} * parts.time_size);
   parts.type_indices = take(counts.transitions);
-  parts.types = take(counts.types * type_record_size);
+  parts.types = take(std::uint64_t{counts.types} * type_record_size);
   parts.names = take(counts.name_bytes);
-  parts.leap_records = take(counts.leap_seconds * (parts.time_size + 4));
+  parts.leap_records = take(std::uint64_t{counts.leap_seconds} * (parts.time_size + 4));
   parts.standard_indicators = take(counts.standard_indicators);
   parts.ut_indicators = take(counts.ut_indicators);
   parts.after = rest;
@@ -138,7 +113,8 @@ std::optional<Zone> parse_zone_file(std::span<const std::byte> file) {
   const std::size_t type_count = types.size() / type_record_size;
   for (std::size_t type = 0; type < type_count; ++type) {
     const auto record = types.subspan(type * type_record_size, type_record_size);
-    if (static_cast<std::int32_t>(read_be32(record.first<4>())) == std::numeric_limits<std::int32_t>::min() ||
+    if (static_cast<std::int32_t>(load<std::endian::big, std::uint32_t>(record.first<4>())) ==
+            std::numeric_limits<std::int32_t>::min() ||
         std::to_integer<std::size_t>(record[5]) >= parts->names.size()) {
       return std::nullopt;
     }

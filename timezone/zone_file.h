@@ -1,12 +1,13 @@
-// Checking the bytes of a zone file and making a Zone of them.
+// Checking the bytes of a zone file (TZif, RFC 8536) and making a Zone of
+// them.
 //
-// A zone file is a 44-byte header and a data block, for version 2 and 3
-// followed by a second header, a block with 64-bit times and a footer:
+// A zone file is a header (tzif_format.h) and a data block, for version 2
+// and 3 followed by a second header, a block with 64-bit times and a footer:
 //
-//   "TZif" '2' <15 reserved> isut isstd leap time type char   (six be32 counts)
+//   header: "TZif" '2', the six counts of the block that follows
 //   version 1 block: times (4 bytes) | type indices | types (6 bytes) |
 //                    names | leap records | isstd | isut
-//   "TZif" '2' ... the same six counts for the block that follows
+//   header: the same, for the block that follows
 //   version 2 block: the same, with 8-byte times and leap times
 //   "\nEST5EDT,M3.2.0,M11.1.0\n"   footer: the rule after the last transition
 //

@@ -22,9 +22,9 @@
 #include <span>
 #include <vector>
 
-namespace varnel::tz {
+namespace varnel::zonearchive {
 
 // `file`, which must load (parse_zone_file), stored slim.
 [[nodiscard]] std::vector<std::byte> slim_zone_file(std::span<const std::byte> file);
 
-}  // namespace varnel::tz
+}  // namespace varnel::zonearchive

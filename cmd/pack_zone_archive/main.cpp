@@ -105,13 +105,13 @@ int main(int argc, char** argv) {
       // The program's own reader: regular files within the size bound only.
       const auto file = varnel::files::read_regular_file(it->path().c_str(), varnel::tz::max_zone_file_size);
       if (file && varnel::tz::parse_zone_file(file->bytes()))
-        files.emplace(name, varnel::tz::slim_zone_file(file->bytes()));
+        files.emplace(name, varnel::zonearchive::slim_zone_file(file->bytes()));
     }
     if (error) return fail("cannot read " + root.string() + ": " + error.message());
     if (files.empty()) return fail("no zone file under " + root.string());
     version = database_version(root);
   }
-  const auto archive = varnel::tz::pack_zone_archive(files);
+  const auto archive = varnel::zonearchive::pack_zone_archive(files);
   const std::string summary = "version=" + version + "\nnames=" + std::to_string(files.size()) +
                               "\nbytes=" + std::to_string(archive.size()) + "\n";
   if (!write_file(argv[1], archive.data(), archive.size())) return fail(std::string("cannot write ") + argv[1]);

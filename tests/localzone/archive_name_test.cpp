@@ -8,8 +8,10 @@
 
 #include "timezone/zone_archive.h"
 
-namespace varnel::tz {
+namespace varnel::localzone {
 namespace {
+
+using tz::max_archived_name_size;
 
 TEST(ArchiveName, AsTheFileSystemResolvesTheJoinedPath) {
   const std::pair<std::string, std::optional<std::string>> cases[] = {
@@ -50,4 +52,4 @@ TEST(ArchiveName, NoLongerThanTheArchiveHolds) {
 }
 
 }  // namespace
-}  // namespace varnel::tz
+}  // namespace varnel::localzone

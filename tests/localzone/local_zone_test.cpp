@@ -8,8 +8,10 @@
 #include "tests/support/sample_instants.h"
 #include "tests/support/scoped_tz.h"
 
-namespace varnel::tz {
+namespace varnel::localzone {
 namespace {
+
+using tz::Zone;
 
 using test::sample_instant;
 
@@ -42,4 +44,4 @@ TEST(LocalZone, KeptAfterTheFirstUse) {
 }
 
 }  // namespace
-}  // namespace varnel::tz
+}  // namespace varnel::localzone

@@ -14,8 +14,11 @@
 #include "timezone/zone_file.h"
 #include "zonearchive/zone_archive_writer.h"
 
-namespace varnel::tz {
+namespace varnel::localzone {
 namespace {
+
+using tz::find_in_zone_archive;
+using zonearchive::pack_zone_archive;
 
 using test::TempDir;
 
@@ -223,4 +226,4 @@ TEST_F(ZoneSelection, ArchiveEntriesBeyondTheTenMebibyteBoundDoNotLoad) {
 }
 
 }  // namespace
-}  // namespace varnel::tz
+}  // namespace varnel::localzone

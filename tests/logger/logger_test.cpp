@@ -157,7 +157,12 @@ TEST(Logger, LinesFromManyThreadsNeverInterleave) {
   constexpr int threads = 8;
   constexpr int lines_per_thread = 2000;
   test::Pipe pipe;
-  Logger logger(settings_for(pipe.write_end()), {&realtime_clock, &utc});
+  const auto realtime_clock = [] {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+  };
+  Logger logger(settings_for(pipe.write_end()), {realtime_clock, &utc});
 
   std::string received;
   std::thread reader([&] { received = pipe.read_all(); });

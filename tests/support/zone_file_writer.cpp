@@ -1,36 +1,45 @@
 #include "tests/support/zone_file_writer.h"
 
+#include <bit>
+
+#include "zonearchive/format_writing.h"
+
 namespace varnel::test {
 namespace {
 
-void put_be(std::vector<std::byte>& out, std::uint64_t value, int size) {
-  for (int shift = (size - 1) * 8; shift >= 0; shift -= 8) out.push_back(static_cast<std::byte>(value >> shift));
+using zonearchive::append;
+
+// A time of `time_size` bytes, 4 or 8.
+void append_time(std::vector<std::byte>& out, std::int64_t time, int time_size) {
+  if (time_size == 8) {
+    append<std::endian::big>(out, static_cast<std::uint64_t>(time));
+  } else {
+    append<std::endian::big>(out, static_cast<std::uint32_t>(time));
+  }
 }
 
 void put_block(std::vector<std::byte>& out, char version, const BlockLayout& block, int time_size) {
-  for (const char c : std::string("TZif")) out.push_back(static_cast<std::byte>(c));
-  out.push_back(static_cast<std::byte>(version));
-  out.insert(out.end(), 15, std::byte{0});
-  const std::uint32_t counts[6] = {block.ut_indicators,
-                                   block.standard_indicators,
-                                   block.leap_seconds,
-                                   static_cast<std::uint32_t>(block.transitions.size()),
-                                   static_cast<std::uint32_t>(block.types.size()),
-                                   static_cast<std::uint32_t>(block.names.size())};
-  for (int i = 0; i < 6; ++i) put_be(out, block.count_overrides[i].value_or(counts[i]), 4);
-  for (const auto& transition : block.transitions) {
-    put_be(out, static_cast<std::uint64_t>(transition.time), time_size);
-  }
+  const auto counted = [&](std::size_t index, std::size_t count) {
+    return block.count_overrides[index].value_or(static_cast<std::uint32_t>(count));
+  };
+  zonearchive::append_tzif_header(out, static_cast<std::byte>(version),
+                                  {.ut_indicators = counted(0, block.ut_indicators),
+                                   .standard_indicators = counted(1, block.standard_indicators),
+                                   .leap_seconds = counted(2, block.leap_seconds),
+                                   .transitions = counted(3, block.transitions.size()),
+                                   .types = counted(4, block.types.size()),
+                                   .name_bytes = counted(5, block.names.size())});
+  for (const auto& transition : block.transitions) append_time(out, transition.time, time_size);
   for (const auto& transition : block.transitions) out.push_back(static_cast<std::byte>(transition.type));
   for (const auto& type : block.types) {
-    put_be(out, static_cast<std::uint32_t>(type.utc_offset), 4);
+    append<std::endian::big>(out, static_cast<std::uint32_t>(type.utc_offset));
     out.push_back(static_cast<std::byte>(type.is_daylight));
     out.push_back(static_cast<std::byte>(type.name_index));
   }
   for (const char c : block.names) out.push_back(static_cast<std::byte>(c));
   for (std::uint32_t i = 0; i < block.leap_seconds; ++i) {
-    put_be(out, 100'000'000ULL * (i + 1), time_size);
-    put_be(out, i + 1, 4);
+    append_time(out, 100'000'000LL * (i + 1), time_size);
+    append<std::endian::big>(out, i + 1);
   }
   out.insert(out.end(), block.standard_indicators, std::byte{0});
   out.insert(out.end(), block.ut_indicators, std::byte{0});

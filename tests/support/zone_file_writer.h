@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "timezone/tzif_format.h"
+
 namespace varnel::test {
 
 struct TypeLayout {
@@ -35,9 +37,9 @@ struct BlockLayout {
   std::uint32_t leap_seconds = 0;
   std::uint32_t standard_indicators = 0;
   std::uint32_t ut_indicators = 0;
-  // Header counts written in place of the true ones:
-  // ut, std, leap, time, type, char.
-  std::optional<std::uint32_t> count_overrides[6];
+  // Header counts written in place of the true ones, in the header's order
+  // (tz::tzif::Counts): ut, std, leap, time, type, char.
+  std::optional<std::uint32_t> count_overrides[tz::tzif::count_count];
 };
 
 struct ZoneFileLayout {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <vector>
+
+#include "zonearchive/format_writing.h"
 
 namespace varnel::tz {
 namespace {
@@ -10,8 +13,10 @@ namespace {
 std::vector<std::byte> big_endian(const std::vector<std::int64_t>& times, int size) {
   std::vector<std::byte> out;
   for (const std::int64_t time : times) {
-    for (int shift = (size - 1) * 8; shift >= 0; shift -= 8) {
-      out.push_back(static_cast<std::byte>(static_cast<std::uint64_t>(time) >> shift));
+    if (size == 8) {
+      zonearchive::append<std::endian::big>(out, static_cast<std::uint64_t>(time));
+    } else {
+      zonearchive::append<std::endian::big>(out, static_cast<std::uint32_t>(time));
     }
   }
   return out;

@@ -2,23 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <vector>
 
 #include "tests/support/bytes_of.h"
+#include "timezone/zone_archive_format.h"
+#include "zonearchive/format_writing.h"
 #include "zonearchive/zone_archive_writer.h"
 
 namespace varnel::tz {
 namespace {
 
 using test::bytes_of;
+using zonearchive::pack_zone_archive;
 
 // An archive whose table of entries fills it to its last byte still answers:
 // here the one entry's name is the magic and its data the whole archive.
 TEST(ZoneArchive, ATableThatFillsTheArchive) {
-  std::vector<std::byte> archive = bytes_of("VZA2");
-  for (const std::uint32_t word : {1U, 4U, 0U, 0U, 24U}) {
-    for (int shift = 0; shift < 32; shift += 8) archive.push_back(static_cast<std::byte>(word >> shift));
-  }
+  std::vector<std::byte> archive = bytes_of(zone_archive_layout::magic);
+  // The count, names_end, then the entry: its name, its data's offset and size.
+  for (const std::uint32_t word : {1U, 4U, 0U, 0U, 24U}) zonearchive::append<std::endian::little>(archive, word);
   ASSERT_EQ(archive.size(), 24U);
   const auto found = find_in_zone_archive(archive, "VZA2");
   ASSERT_TRUE(found);
@@ -42,7 +45,7 @@ TEST(ZoneArchive, DamagedArchivesHoldNothingAndNeverReadOutside) {
   bad_magic[0] = std::byte{'X'};
   EXPECT_FALSE(find_in_zone_archive(bad_magic, "A"));
   auto huge_count = archive;
-  huge_count[7] = std::byte{0x7F};
+  huge_count[zone_archive_layout::count_at + 3] = std::byte{0x7F};  // the count's high byte
   EXPECT_FALSE(find_in_zone_archive(huge_count, "A"));
 }
 

@@ -18,10 +18,12 @@
 namespace varnel::tz {
 namespace {
 
+using embeddedzones::embedded_zone_archive;
+
 TEST(ArchivedZones, AnswerAsTheFilesTheyWerePackedFrom) {
   const std::filesystem::path database = VARNEL_ZONE_DATABASE;
   const auto archive = embedded_zone_archive();
-  const std::size_t count = zone_archive_size(archive);
+  const std::size_t count = zone_archive_entry_count(archive);
   if (count == 0) GTEST_SKIP() << "the build holds no zone archive";
   std::size_t differing = 0;
   for (std::size_t index = 0; index < count; ++index) {

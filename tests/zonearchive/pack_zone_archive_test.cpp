@@ -12,13 +12,17 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/zone_file_writer.h"
 #include "timezone/zone_archive.h"
+#include "timezone/zone_archive_format.h"
 #include "timezone/zone_file.h"
 #include "zonearchive/slim_zone_file.h"
 
-namespace varnel::tz {
+namespace varnel::zonearchive {
 namespace {
 
 using test::TempDir;
+using tz::find_in_zone_archive;
+using tz::max_zone_file_size;
+using tz::parse_zone_file;
 
 struct Packed {
   int exit_status = -1;
@@ -103,11 +107,12 @@ TEST(PackZoneArchive, ADatabaseWithNoZoneFileFailsAndWritesNothing) {
 TEST(PackZoneArchive, AnEmptyArchiveWhenAskedForOne) {
   const auto packed = pack(std::nullopt);
   EXPECT_EQ(packed.exit_status, 0);
-  EXPECT_EQ(packed.summary, "version=none\nnames=0\nbytes=12\n");
+  constexpr std::size_t empty_size = tz::zone_archive_layout::header_size;
+  EXPECT_EQ(packed.summary, "version=none\nnames=0\nbytes=" + std::to_string(empty_size) + "\n");
   ASSERT_TRUE(packed.archive);
-  EXPECT_EQ(packed.archive->size(), 12U);
+  EXPECT_EQ(packed.archive->size(), empty_size);
   EXPECT_FALSE(find_in_zone_archive(*packed.archive, "UTC"));
 }
 
 }  // namespace
-}  // namespace varnel::tz
+}  // namespace varnel::zonearchive

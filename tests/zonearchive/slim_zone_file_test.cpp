@@ -11,11 +11,15 @@
 #include "timezone/civil_time.h"
 #include "timezone/zone_file.h"
 
-namespace varnel::tz {
+namespace varnel::zonearchive {
 namespace {
+
+using tz::find_zone_file_parts;
+using tz::parse_posix_rule;
 
 using test::BlockLayout;
 using test::ZoneFileLayout;
+using tz::parse_zone_file;
 
 constexpr const char* rule_since_2007 = "EST5EDT,M3.2.0,M11.1.0";
 constexpr std::size_t smallest_first_block = 44 + 6 + 1;
@@ -114,4 +118,4 @@ TEST(SlimZoneFile, StoresSlimAndVersionOneFilesAsTheyStand) {
 }
 
 }  // namespace
-}  // namespace varnel::tz
+}  // namespace varnel::zonearchive

@@ -8,17 +8,21 @@
 
 #include "tests/support/bytes_of.h"
 #include "timezone/zone_archive.h"
+#include "timezone/zone_archive_format.h"
 
-namespace varnel::tz {
+namespace varnel::zonearchive {
 namespace {
 
 using test::bytes_of;
+using tz::find_in_zone_archive;
+namespace layout = tz::zone_archive_layout;
 
 TEST(ZoneArchiveWriter, FindsExactNamesAndStoresSharedContentOnce) {
   const std::map<std::string, std::vector<std::byte>> files = {
       {"Europe/Paris", bytes_of("paris")}, {"Europe/Brussels", bytes_of("paris")}, {"UTC", bytes_of("u")}};
   const auto archive = pack_zone_archive(files);
-  EXPECT_EQ(archive.size(), 12 + 3 * 12 + 15 + 12 + 3 + 5 + 1);  // the names, then "paris" once and "u"
+  // The header, three entries, the names, then "paris" once and "u".
+  EXPECT_EQ(archive.size(), layout::header_size + 3 * layout::entry_size + 15 + 12 + 3 + 5 + 1);
   for (const auto& [name, bytes] : files) {
     const auto found = find_in_zone_archive(archive, name);
     ASSERT_TRUE(found) << name;
@@ -30,4 +34,4 @@ TEST(ZoneArchiveWriter, FindsExactNamesAndStoresSharedContentOnce) {
 }
 
 }  // namespace
-}  // namespace varnel::tz
+}  // namespace varnel::zonearchive

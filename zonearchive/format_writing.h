@@ -1,0 +1,41 @@
+// Writing the program's binary formats into a growing vector of bytes: an
+// integer in a byte order (timezone/byte_order.h), and a zone file's header
+// (timezone/tzif_format.h). For the tools and the tests that make zone files
+// and archives; the program itself only reads them.
+//
+//   append<std::endian::big>(file, std::uint32_t{1});       // 00 00 00 01
+//   append_tzif_header(file, std::byte{'2'}, {.types = 1, .name_bytes = 4});
+#pragma once
+
+#include <bit>
+#include <concepts>
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "timezone/byte_order.h"
+#include "timezone/tzif_format.h"
+
+namespace varnel::zonearchive {
+
+template <std::endian Order, std::unsigned_integral T>
+void append(std::vector<std::byte>& out, T value) {
+  out.resize(out.size() + sizeof(T));
+  tz::store<Order>(std::span(out).template last<sizeof(T)>(), value);
+}
+
+inline void append_tzif_header(std::vector<std::byte>& out, std::byte version, const tz::tzif::Counts& counts) {
+  const std::size_t start = out.size();
+  out.resize(start + tz::tzif::header_size);  // the reserved bytes zero
+  const auto header = std::span(out).subspan(start);
+  for (std::size_t i = 0; i < tz::tzif::magic.size(); ++i) header[i] = static_cast<std::byte>(tz::tzif::magic[i]);
+  header[tz::tzif::version_at] = version;
+  std::size_t at = tz::tzif::counts_at;
+  for (const std::uint32_t count : {counts.ut_indicators, counts.standard_indicators, counts.leap_seconds,
+                                    counts.transitions, counts.types, counts.name_bytes}) {
+    tz::store<std::endian::big>(header.subspan(at).first<4>(), count);
+    at += 4;
+  }
+}
+
+}  // namespace varnel::zonearchive

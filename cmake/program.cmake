@@ -51,6 +51,9 @@ endif()
 
 add_library(varnel_shipped_options INTERFACE)
 target_link_libraries(varnel_shipped_options INTERFACE varnel_options)
+# A section for each function and object, so that a shipped program's link
+# keeps only what the program uses (varnel_add_shipped_program).
+target_compile_options(varnel_shipped_options INTERFACE -ffunction-sections -fdata-sections)
 if(VARNEL_LIBC STREQUAL musl)
   include(${CMAKE_CURRENT_LIST_DIR}/musl.cmake)
   target_link_libraries(varnel_shipped_options INTERFACE varnel_musl_compile)
@@ -190,14 +193,19 @@ endfunction()
 # them and, against musl, static-pie with musl and the checked mode's
 # handler; against the system's C library static-pie, static or a dynamic
 # PIE as VARNEL_STATIC and the C library allow. LIBRARIES is what its folder
-# uses (varnel_target_uses).
-#   varnel_add_shipped_program(<name> SOURCES <file>... [LIBRARIES <program library>...])
+# uses (varnel_target_uses). The link drops every function and object the
+# program never reaches (--gc-sections), so that it holds only code it can
+# run; WHOLE keeps them all, for the probe of the rules for shipped code.
+#   varnel_add_shipped_program(<name> SOURCES <file>... [LIBRARIES <program library>...] [WHOLE])
 function(varnel_add_shipped_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WHOLE" "" "SOURCES;LIBRARIES")
   add_executable(${name} ${arg_SOURCES})
   target_compile_options(${name} PRIVATE -fno-exceptions)
   target_link_libraries(${name} PRIVATE varnel_shipped_options)
   varnel_target_uses(${name} shipped PRIVATE ${arg_LIBRARIES})
+  if(NOT arg_WHOLE)
+    target_link_options(${name} PRIVATE -Wl,--gc-sections)
+  endif()
   if(VARNEL_LIBC STREQUAL musl)
     target_link_libraries(${name} PRIVATE varnel_checked_mode varnel_musl_link)
   elseif(VARNEL_STATIC_PIE)
@@ -242,7 +250,7 @@ function(varnel_add_shipped_code_probe)
   endforeach()
   varnel_add_shipped_program(shipped_code_probe
     SOURCES ${PROJECT_SOURCE_DIR}/cmake/shipped_code_probe.cpp ${every_header} ${objects}
-    LIBRARIES ${libraries})
+    LIBRARIES ${libraries} WHOLE)
 endfunction()
 
 # What the checks read of the shipped build (.ci/check-hardening), written

@@ -12,6 +12,10 @@
 #   - no exceptions (the code is built with -fno-exceptions) and no RTTI use;
 #   - no function-local static that needs a guard: constant-initialise
 #     (constinit) instead;
+#   - no object that lives for the whole process with a destructor that does
+#     anything: such objects are trivially destructible (running one at exit
+#     needs __cxa_atexit and __dso_handle; the link fails with this rule's
+#     words, runtime/global_destructor_rule.cpp);
 #   - nothing whose code lives in libc++'s compiled library: integer
 #     to_chars, std::mutex, iostreams, locales, std::thread.
 # The build enforces them: a probe linked exactly like varnel takes in every

@@ -6,17 +6,12 @@
 #include <mutex>
 
 #include "embeddedzones/embedded_zone_archive.h"
+#include "localzone/zone_directories.h"
 #include "localzone/zone_selection.h"
 #include "sync/mutex.h"
 
 namespace varnel::localzone {
 namespace {
-
-constexpr std::string_view system_zone_directories[] = {
-    "/usr/share/zoneinfo/",
-    "/usr/share/lib/zoneinfo/",
-    "/usr/lib/locale/TZ/",
-};
 
 // Zone files are read here when they fit, as every zone of the database
 // does, so that choosing the zone allocates nothing. Used once, under
@@ -39,8 +34,8 @@ const tz::Zone& local_zone() {
   if (!selected.load(std::memory_order_relaxed)) {
     // Read once, under the lock; the program never changes its environment.
     const char* tz = std::getenv("TZ");  // NOLINT(concurrency-mt-unsafe)
-    const ZoneSearch search{system_zone_directories, "/etc/", "localtime", embeddedzones::embedded_zone_archive(),
-                            zone_file_buffer};
+    const ZoneSearch search{zone_directories, default_zone_directory, default_zone_name,
+                            embeddedzones::embedded_zone_archive(), zone_file_buffer};
     SelectedZone zone = select_zone(tz != nullptr ? std::optional<std::string_view>(tz) : std::nullopt, search);
     static_cast<void>(zone.bytes.release());
     selected_zone = zone.zone;

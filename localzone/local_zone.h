@@ -2,9 +2,9 @@
 // first time it is asked for, from whichever thread, and kept for the rest of
 // the run.
 //
-// Zone names are looked up under "/usr/share/zoneinfo/",
-// "/usr/share/lib/zoneinfo/" and "/usr/lib/locale/TZ/", in that order; with
-// TZ unset the zone is "/etc/localtime". See zone_selection.h for the rules.
+// Zone names are looked up under the directories of zone_directories.h, in
+// their order, then in the archive built into the program; with TZ unset the
+// zone is the default file there. See zone_selection.h for the rules.
 #pragma once
 
 #include "timezone/zone.h"

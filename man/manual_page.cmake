@@ -1,11 +1,19 @@
 # Writes the manual page from its template (cmake -P), naming the zone
-# database the build packed into the binary:
+# directories as the code lists them and the zone database the build packed
+# into the binary:
 #
-#   cmake -DTEMPLATE=varnel.1.in -DOUTPUT=varnel.1 -DVERSION=1.0.0 [-DSUMMARY=zone_archive.txt] -P manual_page.cmake
+#   cmake -DTEMPLATE=varnel.1.in -DOUTPUT=varnel.1 -DVERSION=1.0.0 -DDIRECTORIES=localzone/zone_directories.h
+#         [-DSUMMARY=zone_archive.txt] -P manual_page.cmake
 #
 # SUMMARY is what the archive packer wrote ("version=2026f", "names=599",
 # "bytes=255626"); without it the build has no archive.
 set(VARNEL_VERSION ${VERSION})
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/zone_directories.cmake)
+varnel_read_zone_directories(${DIRECTORIES} directories VARNEL_DEFAULT_ZONE_FILE)
+list(GET directories 0 VARNEL_FIRST_ZONE_DIRECTORY)
+# ".IR /usr/share/zoneinfo/ \", \" /usr/share/lib/zoneinfo/ ...": italic, with roman commas.
+list(JOIN directories " \", \" " VARNEL_ZONE_DIRECTORIES)
+set(VARNEL_ZONE_DIRECTORIES ".IR ${VARNEL_ZONE_DIRECTORIES}")
 set(VARNEL_ZONE_ARCHIVE "This build of\n.B varnel\nholds no zone archive: a zone is read from the directories above, or is UTC.")
 if(SUMMARY)
   file(STRINGS ${SUMMARY} lines)

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "localzone/zone_directories.h"
 #include "tests/support/build_conditions.h"
 #include "tests/support/child_process.h"
 #include "tests/support/pipe.h"
@@ -63,6 +64,11 @@ struct ProcessRun {
   time_t after = 0;
   std::vector<std::string> calls;  // the system calls, in a traced run
 };
+
+// Where the program finds a zone: the file of that name under the first
+// zone directory, and the file it reads with TZ unset.
+std::string system_zone(std::string_view name) { return std::string(localzone::zone_directories.front()) += name; }
+const std::string default_zone_file = std::string(localzone::default_zone_directory) += localzone::default_zone_name;
 
 // The clock the program reads. time() may come from a coarser clock that
 // lags it by a tick, which at a second boundary would put the program's
@@ -187,18 +193,19 @@ TEST(Process, WritesOneStampedLineWhateverTheArguments) {
 }
 
 TEST(Process, StampsTheZoneThatTzNames) {
-  if (!std::filesystem::exists("/usr/share/zoneinfo/America/New_York")) GTEST_SKIP() << "no zone database";
+  if (!std::filesystem::exists(system_zone("America/New_York"))) GTEST_SKIP() << "no zone database";
   for (const std::string zone : {"America/New_York", "Asia/Kolkata", "Australia/Lord_Howe"}) {
     SCOPED_TRACE(zone);
-    expect_greeting(run_varnel({.tz = zone}), "/usr/share/zoneinfo/" + zone);
+    expect_greeting(run_varnel({.tz = zone}), system_zone(zone));
   }
   // Leap seconds are read past, not counted: right/ gives the same stamp.
   if (std::filesystem::exists("/usr/share/zoneinfo/right/Europe/Paris")) {
     expect_greeting(run_varnel({.tz = "right/Europe/Paris"}), "/usr/share/zoneinfo/Europe/Paris");
   }
   // Not names of files under the zone directories: UTC.
-  for (const char* value : {"", "UTC", "America/New_Yrok", ":America/New_York", "EST5EDT,M3.2.0,M11.1.0",
-                            "/usr/share/zoneinfo/America/New_York", "../zoneinfo/America/New_York"}) {
+  for (const std::string& value :
+       std::vector<std::string>{"", "UTC", "America/New_Yrok", ":America/New_York", "EST5EDT,M3.2.0,M11.1.0",
+                                system_zone("America/New_York"), "../zoneinfo/America/New_York"}) {
     SCOPED_TRACE(value);
     expect_greeting(run_varnel({.tz = value}), "UTC0");
   }
@@ -217,7 +224,7 @@ TEST(Process, LeavesStandardInputUnread) {
 
 TEST(Process, OtherWriteFailuresStillExitZero) {
   // With descriptor 2 closed a zone file is opened as 2; it must be closed
-  // again rather than written to. /etc/localtime is what TZ unset reads.
+  // again rather than written to. The default zone file is what TZ unset reads.
   const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
   ASSERT_GE(full, 0);
   const std::pair<std::optional<std::string>, std::function<void()>> cases[] = {
@@ -261,8 +268,8 @@ TEST(Process, BrokenPipeEndsTheProcessBySigpipe) {
 // runtime's ending, which a sanitizer build extends).
 TEST(Process, ReadsTheZoneFileWithoutAllocating) {
   const std::vector<std::string> expected = {"open", "fstat", "read", "close", "write"};
-  for (const auto& [tz, path] : {std::pair<std::optional<std::string>, std::string>{std::nullopt, "/etc/localtime"},
-                                 {"America/New_York", "/usr/share/zoneinfo/America/New_York"}}) {
+  for (const auto& [tz, path] : {std::pair<std::optional<std::string>, std::string>{std::nullopt, default_zone_file},
+                                 {"America/New_York", system_zone("America/New_York")}}) {
     SCOPED_TRACE(path);
     if (!std::filesystem::is_regular_file(path)) continue;
     const auto run = run_varnel_traced({.tz = tz}, {});
@@ -391,10 +398,10 @@ TEST(Process, WriteLoopUnderInjectedFaults) {
 }
 
 TEST(Process, RetriesAZoneFileReadInterruptedBySignals) {
-  if (!std::filesystem::exists("/usr/share/zoneinfo/America/New_York")) GTEST_SKIP() << "no zone database";
+  if (!std::filesystem::exists(system_zone("America/New_York"))) GTEST_SKIP() << "no zone database";
   // Only the zone file's calls are traced, so that the fault meets its read
   // and not one of a dynamic loader's (the debug build's varnel is dynamic).
-  const std::string path = "/usr/share/zoneinfo/America/New_York";
+  const std::string path = system_zone("America/New_York");
   const auto run = run_varnel_traced({.tz = "America/New_York"}, {"-P", path, "-e", "inject=read:error=EINTR:when=1"});
   if (!run) GTEST_SKIP() << not_traced;
   expect_greeting(*run, path);
@@ -468,20 +475,21 @@ TEST(Process, DeclaresItsZoneArchiveInANote) {
 TEST(Process, ZonesFromTheBuiltInArchiveWhenTheDatabaseIsHidden) {
   const auto archive = declared_zone_archive(program_under_test());
   if (!archive || archive->find("\nnames=0\n") != std::string::npos) GTEST_SKIP() << "no zone archive in the binary";
-  if (!std::filesystem::exists("/usr/share/zoneinfo/Europe/Paris")) GTEST_SKIP() << "no zone database to compare";
+  const std::string paris = system_zone("Europe/Paris");
+  if (!std::filesystem::exists(paris)) GTEST_SKIP() << "no zone database to compare";
   constexpr int no_namespace = 77;
   const auto hide_zone_directories = [] {
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
       _exit(no_namespace);
     }
-    for (const char* dir : {"/usr/share/zoneinfo", "/usr/share/lib/zoneinfo", "/usr/lib/locale/TZ"}) {
-      if (std::filesystem::is_directory(dir) && mount("none", dir, "tmpfs", MS_RDONLY, nullptr) != 0) {
+    for (const std::string_view directory : localzone::zone_directories) {
+      const std::string dir(directory);
+      if (std::filesystem::is_directory(dir) && mount("none", dir.c_str(), "tmpfs", MS_RDONLY, nullptr) != 0) {
         _exit(no_namespace);
       }
     }
-    if (std::filesystem::exists("/usr/share/zoneinfo/Europe/Paris")) _exit(no_namespace);
+    if (std::filesystem::exists(system_zone("Europe/Paris"))) _exit(no_namespace);
   };
-  const std::string paris = "/usr/share/zoneinfo/Europe/Paris";
   // Names as the host resolves them below a directory, and ones that name
   // a directory or nothing.
   const std::pair<std::string, std::string> cases[] = {
@@ -489,7 +497,7 @@ TEST(Process, ZonesFromTheBuiltInArchiveWhenTheDatabaseIsHidden) {
       {"/Europe/Paris", paris},
       {"Europe//Paris", paris},
       {"./Europe/Paris", paris},
-      {"Asia/Kolkata", "/usr/share/zoneinfo/Asia/Kolkata"},
+      {"Asia/Kolkata", system_zone("Asia/Kolkata")},
       {"Europe/Paris/", "UTC0"},
       {"Nowhere/Land", "UTC0"},
   };

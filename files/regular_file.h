@@ -5,9 +5,13 @@
 // the bound, is read into memory allocated to the size the file reports. The
 // room is one byte larger than that size, so that one read both fills it and
 // shows the file ended. A read that answers short of the reported size is
-// followed by more (a network or FUSE file system may answer so); a file
-// larger than it reports (one under /proc reports 0 bytes) is read on, but
-// never past the bound plus one byte.
+// followed by more (a network or FUSE file system may answer so). From the
+// reported size on, the first short answer is the end, so a file read whole
+// in one go costs one read: a file larger than it reports is read on only
+// while each read fills the room it is given, never past the bound plus one
+// byte. So a file under /proc, which reports 0 bytes and may answer a page at
+// a time, is read only up to its first short answer (3,777 of the 31,343
+// bytes of one /proc/self/smaps).
 //
 // Opening never blocks and takes no controlling terminal, so a FIFO or a
 // device met where a file was expected is passed over rather than waited on.

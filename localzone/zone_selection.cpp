@@ -83,7 +83,10 @@ SelectedZone select_zone(std::optional<std::string_view> tz, const ZoneSearch& s
     if (auto zone = load_zone(directory, *tz, search.buffer)) return std::move(*zone);
   }
   std::array<char, tz::max_archived_name_size> name{};
-  if (const auto archived = archive_name(*tz, name)) {
+  if (auto archived = archive_name(*tz, name)) {
+    // The zone database's posix/ holds the same zones as its top level.
+    constexpr std::string_view posix = "posix/";
+    if (archived->starts_with(posix)) archived->remove_prefix(posix.size());
     if (const auto bytes = tz::find_in_zone_archive(search.archive, *archived);
         bytes && bytes->size() <= tz::max_zone_file_size) {
       if (const auto zone = tz::parse_zone_file(*bytes)) return {*zone, {}};

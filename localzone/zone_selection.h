@@ -12,7 +12,11 @@
 //
 // A name no directory has is looked for in the archive, as the file system
 // would resolve it below a directory (archive_name.h), with the same checks
-// as a file; never for TZ unset, "" or "UTC".
+// as a file; never for TZ unset, "" or "UTC". The archive holds the zone
+// database's top level, so a name under its posix/, where the database keeps
+// the same zones again, is looked for without that folder
+// ("posix/Europe/Paris" is "Europe/Paris"). Its right/ zones, whose times
+// count leap seconds, are not there, so "right/Europe/Paris" gives UTC.
 #pragma once
 
 #include <optional>

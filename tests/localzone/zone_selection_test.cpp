@@ -213,6 +213,15 @@ TEST_F(ZoneSelection, TheArchiveIsTheLastSourceForNamesOnly) {
   for (const std::string_view name : {"Only/Archive/", "Only/Archive/.", "Only/../Only/Archive"}) {
     EXPECT_EQ(offset_for(name), 0) << name;
   }
+  // posix/ holds the top level's zones again, once: the archive answers for
+  // it as for the top level; right/ it does not hold.
+  for (const std::string_view name : {"posix/Only/Archive", "/posix//Only/Archive", "./posix/./Only/Archive"}) {
+    EXPECT_EQ(offset_for(name), 300) << name;
+  }
+  for (const std::string_view name : {"posix", "posix/", "posix/posix/Only/Archive", "right/Only/Archive",
+                                      "Posix/Only/Archive", "posixOnly/Archive"}) {
+    EXPECT_EQ(offset_for(name), 0) << name;
+  }
 }
 
 // An archive a caller supplies holds entries of any size; one beyond the

@@ -198,10 +198,6 @@ TEST(Process, StampsTheZoneThatTzNames) {
     SCOPED_TRACE(zone);
     expect_greeting(run_varnel({.tz = zone}), system_zone(zone));
   }
-  // Leap seconds are read past, not counted: right/ gives the same stamp.
-  if (std::filesystem::exists("/usr/share/zoneinfo/right/Europe/Paris")) {
-    expect_greeting(run_varnel({.tz = "right/Europe/Paris"}), "/usr/share/zoneinfo/Europe/Paris");
-  }
   // Not names of files under the zone directories: UTC.
   for (const std::string& value :
        std::vector<std::string>{"", "UTC", "America/New_Yrok", ":America/New_York", "EST5EDT,M3.2.0,M11.1.0",
@@ -497,6 +493,7 @@ TEST(Process, ZonesFromTheBuiltInArchiveWhenTheDatabaseIsHidden) {
       {"/Europe/Paris", paris},
       {"Europe//Paris", paris},
       {"./Europe/Paris", paris},
+      {"posix/Europe/Paris", paris},  // the database's posix/ is its top level again
       {"Asia/Kolkata", system_zone("Asia/Kolkata")},
       {"Europe/Paris/", "UTC0"},
       {"Nowhere/Land", "UTC0"},

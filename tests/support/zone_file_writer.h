@@ -34,7 +34,7 @@ struct BlockLayout {
   std::vector<TransitionLayout> transitions;
   std::vector<TypeLayout> types{TypeLayout{}};
   std::string names = std::string("UTC\0", 4);
-  std::uint32_t leap_seconds = 0;
+  std::uint32_t leap_seconds = 0;  // records n = 1, 2 ...: at n * 100,000,000, a correction of n
   std::uint32_t standard_indicators = 0;
   std::uint32_t ut_indicators = 0;
   // Header counts written in place of the true ones, in the header's order

@@ -61,6 +61,24 @@ TEST(ZoneFile, AcceptsIndicatorsLeapRecordsAndTrailingVersionOneData) {
   EXPECT_TRUE(parse(extended));
 }
 
+// Leap-second records are read past, not applied: transition times are
+// POSIX times, as the Linux clock counts. Here three records add a second
+// each before the transition to EDT at 400,000,000; applied, as for a clock
+// that counts leap seconds, they would bring it 3 s earlier.
+TEST(ZoneFile, LeapSecondRecordsAreReadPastNotApplied) {
+  BlockLayout block = eastern_block();
+  block.transitions = {{400'000'000, 1}, {500'000'000, 0}};
+  block.leap_seconds = 3;  // at 100,000,000, 200,000,000 and 300,000,000 (zone_file_writer.h)
+  for (const char version : {'\0', '2'}) {
+    const auto file = write_zone_file(block, version);
+    const auto zone = parse(file);
+    ASSERT_TRUE(zone);
+    EXPECT_EQ(zone->utc_offset_at(399'999'997), -18000);
+    EXPECT_EQ(zone->utc_offset_at(399'999'999), -18000);
+    EXPECT_EQ(zone->utc_offset_at(400'000'000), -14400);
+  }
+}
+
 // A version 1 file has no footer: a rule after its block is data a version
 // 1 reader ignores, not the zone's rule.
 TEST(ZoneFile, VersionOneHasNoFooter) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs each fuzz target for a bounded time, seeded with the system's zone
-# files (not posix/ or right/) and the test fixtures; any crash, leak,
-# sanitizer report or time-out fails.
+# files (not posix/ or right/) and the test fixtures: the zone-file and the
+# slim-file targets with the zone files, the rule target with their rules;
+# any crash, leak, sanitizer report or time-out fails.
 #
 #   fuzz/run.sh BUILD_DIR [SECONDS]
 set -euo pipefail
@@ -21,10 +22,13 @@ if [ -d /usr/share/zoneinfo ]; then
     fi
   done < <(find /usr/share/zoneinfo -path /usr/share/zoneinfo/posix -prune -o -path /usr/share/zoneinfo/right -prune -o -type f -print0)
 fi
+# The slim-file target starts from the same zone files, in a corpus of its own.
+cp -r "$work/zones" "$work/slim-zones"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in zone_file_fuzzer posix_rule_fuzzer; do
+for target in zone_file_fuzzer posix_rule_fuzzer slim_zone_file_fuzzer; do
   corpus=$work/zones
   [ "$target" = posix_rule_fuzzer ] && corpus=$work/rules
+  [ "$target" = slim_zone_file_fuzzer ] && corpus=$work/slim-zones
   echo "== $target: $(ls "$corpus" | wc -l) seeds, ${seconds}s"
   status=0
   (cd "$work" && "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \

@@ -1,11 +1,15 @@
-// The layout of a zone file's header (TZif, RFC 8536 section 3.1), which
-// every header of a file shares, and its big-endian times:
+// The layout of a zone file (TZif, RFC 8536 section 3): its header, which
+// every header of a file shares, its local time type records and its
+// big-endian times.
 //
-//   offset  0  "TZif"
-//           4  version: 0 (version 1), '2' or '3'
-//           5  15 bytes reserved
-//          20  six 32-bit counts: isutcnt isstdcnt leapcnt timecnt typecnt charcnt
-//          44  the data block those counts size
+//   header  offset  0  "TZif"
+//                   4  version: 0 (version 1), '2' or '3'
+//                   5  15 bytes reserved
+//                  20  six 32-bit counts: isutcnt isstdcnt leapcnt timecnt typecnt charcnt
+//                  44  the data block those counts size
+//   local time type (ttinfo)  0  utoff, a signed 32-bit offset east of UTC
+//                             4  isdst, 1 for daylight saving time
+//                             5  desigidx, where its name starts
 #pragma once
 
 #include <bit>
@@ -22,6 +26,10 @@ inline constexpr std::string_view magic = "TZif";
 inline constexpr std::size_t version_at = 4;
 inline constexpr std::size_t counts_at = 20;
 inline constexpr std::size_t header_size = 44;
+
+inline constexpr std::size_t type_daylight_at = 4;
+inline constexpr std::size_t type_name_at = 5;
+inline constexpr std::size_t type_record_size = 6;
 
 // A header's counts, in the order it holds them.
 struct Counts {

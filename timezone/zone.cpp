@@ -32,7 +32,7 @@ std::int64_t Zone::transition_time(std::size_t index) const {
 LocalTimeType Zone::type(std::size_t index) const {
   const auto record = types_.subspan(index * type_record_size, type_record_size);
   return {static_cast<std::int32_t>(load<std::endian::big, std::uint32_t>(record.first<4>())),
-          record[4] != std::byte{0}};
+          record[tzif::type_daylight_at] != std::byte{0}};
 }
 
 LocalTimeType Zone::local_time_type_at(std::int64_t instant) const {

@@ -27,6 +27,7 @@
 
 #include "timezone/local_time_type.h"
 #include "timezone/posix_rule.h"
+#include "timezone/tzif_format.h"
 
 namespace varnel::tz {
 
@@ -47,7 +48,7 @@ class Zone {
   [[nodiscard]] LocalTimeType type(std::size_t index) const;
 
   // Bytes of a local time type in a zone file: offset, daylight flag, name index.
-  static constexpr std::size_t type_record_size = 6;
+  static constexpr std::size_t type_record_size = tzif::type_record_size;
   // The rule after the last transition, parsed from the footer at load;
   // nothing when the footer is missing, empty or not a rule.
   [[nodiscard]] const std::optional<PosixRule>& footer_rule() const { return footer_rule_; }

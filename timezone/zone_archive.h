@@ -2,11 +2,10 @@
 // none of the zone directories has the one asked for, so that a static
 // binary works where the system has no zone database.
 //
-//   "VZA2"  u32 count  u32 names_end          (little-endian throughout)
-//   count entries, sorted by name:  u32 name_offset  u32 data_offset  u32 data_size
+//   a header, then `count` entries sorted by name (zone_archive_format.h)
 //   the names ("Africa/Abidjan" ...), one after another in the entries'
-//   order: each runs from its offset to the next entry's, the last to
-//   names_end
+//   order: each runs from its entry's name offset to the next entry's, the
+//   last to the header's names_end
 //   the zone files' bytes, each distinct file once however many names share it
 //
 // Offsets count from the start of the archive. An archive that is not of

@@ -32,7 +32,9 @@ bool has_magic(Header header) { return std::memcmp(header.data(), tzif::magic.da
 // type, or the first type when all are daylight types.
 std::uint32_t type_before_first(std::span<const std::byte> indices, std::span<const std::byte> types,
                                 bool first_type_used) {
-  const auto is_daylight = [&](std::size_t type) { return types[type * type_record_size + 4] != std::byte{0}; };
+  const auto is_daylight = [&](std::size_t type) {
+    return types[type * type_record_size + tzif::type_daylight_at] != std::byte{0};
+  };
   if (!first_type_used) return 0;
   const auto entered = std::to_integer<std::size_t>(indices[0]);
   if (is_daylight(entered)) {
@@ -115,7 +117,7 @@ std::optional<Zone> parse_zone_file(std::span<const std::byte> file) {
     const auto record = types.subspan(type * type_record_size, type_record_size);
     if (static_cast<std::int32_t>(load<std::endian::big, std::uint32_t>(record.first<4>())) ==
             std::numeric_limits<std::int32_t>::min() ||
-        std::to_integer<std::size_t>(record[5]) >= parts->names.size()) {
+        std::to_integer<std::size_t>(record[tzif::type_name_at]) >= parts->names.size()) {
       return std::nullopt;
     }
   }

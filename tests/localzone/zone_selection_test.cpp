@@ -10,6 +10,7 @@
 #include "tests/support/capped_address_space.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zone_file_writer.h"
+#include "timezone/tzif_format.h"
 #include "timezone/zone_archive.h"
 #include "timezone/zone_file.h"
 #include "zonearchive/zone_archive_writer.h"
@@ -24,7 +25,7 @@ using test::TempDir;
 
 std::vector<std::byte> unloadable_zone() {
   auto file = test::write_fixed_zone(999);
-  file[4] = std::byte{'7'};
+  file[tz::tzif::version_at] = std::byte{'7'};
   return file;
 }
 

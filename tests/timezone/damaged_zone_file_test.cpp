@@ -9,6 +9,7 @@
 #include "files/regular_file.h"
 #include "tests/support/sample_instants.h"
 #include "tests/support/sound_offsets.h"
+#include "timezone/tzif_format.h"
 #include "timezone/zone_file.h"
 
 namespace varnel::tz {
@@ -58,7 +59,7 @@ TEST(DamagedZoneFile, RandomByteChanges) {
     auto damaged = bytes;
     // Damage the header often: that is where sizes come from.
     for (int i = changes(random); i > 0; --i) {
-      const std::size_t at = (i % 2 == 0) ? position(random) % 88 : position(random);
+      const std::size_t at = (i % 2 == 0) ? position(random) % (2 * tzif::header_size) : position(random);
       damaged[at] = static_cast<std::byte>(value(random));
     }
     if (const auto zone = parse_zone_file(damaged)) {

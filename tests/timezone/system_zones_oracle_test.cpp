@@ -14,6 +14,7 @@
 
 #include "files/regular_file.h"
 #include "tests/support/scoped_tz.h"
+#include "timezone/tzif_format.h"
 #include "timezone/zone_file.h"
 
 namespace varnel::tz {
@@ -32,7 +33,8 @@ std::vector<std::filesystem::path> system_zone_files() {
     }
     if (!it->is_regular_file() || it->is_symlink()) continue;
     const auto bytes = files::read_regular_file(it->path().c_str(), max_zone_file_size);
-    if (bytes && bytes->bytes().size() >= 4 && std::memcmp(bytes->bytes().data(), "TZif", 4) == 0) {
+    if (bytes && bytes->bytes().size() >= tzif::magic.size() &&
+        std::memcmp(bytes->bytes().data(), tzif::magic.data(), tzif::magic.size()) == 0) {
       paths.push_back(it->path());
     }
   }

@@ -23,7 +23,7 @@ TEST(ZoneArchive, ATableThatFillsTheArchive) {
   // The count, names_end, then the entry: its name, its data's offset and size.
   for (const std::uint32_t word : {1U, 4U, 0U, 0U, 24U}) zonearchive::append<std::endian::little>(archive, word);
   ASSERT_EQ(archive.size(), 24U);
-  const auto found = find_in_zone_archive(archive, "VZA2");
+  const auto found = find_in_zone_archive(archive, zone_archive_layout::magic);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->data(), archive.data());
   EXPECT_EQ(found->size(), 24U);

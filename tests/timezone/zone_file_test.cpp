@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/zone_file_writer.h"
+#include "timezone/tzif_format.h"
 
 namespace varnel::tz {
 namespace {
@@ -128,7 +129,7 @@ TEST(ZoneFile, RejectsBadHeadersAndShortFiles) {
 
   for (const char version : {'1', '4', ' ', 'Z'}) {
     auto file = good;
-    file[4] = static_cast<std::byte>(version);
+    file[tzif::version_at] = static_cast<std::byte>(version);
     EXPECT_FALSE(parse(file)) << "version byte " << version;
   }
   auto bad_magic = good;

@@ -9,6 +9,7 @@
 #include "tests/support/zone_comparison.h"
 #include "tests/support/zone_file_writer.h"
 #include "timezone/civil_time.h"
+#include "timezone/tzif_format.h"
 #include "timezone/zone_file.h"
 
 namespace varnel::zonearchive {
@@ -22,7 +23,7 @@ using test::ZoneFileLayout;
 using tz::parse_zone_file;
 
 constexpr const char* rule_since_2007 = "EST5EDT,M3.2.0,M11.1.0";
-constexpr std::size_t smallest_first_block = 44 + 6 + 1;
+constexpr std::size_t smallest_first_block = tz::tzif::header_size + tz::tzif::type_record_size + 1;
 
 // The transitions `rule` makes from `first` to `last` year: into type
 // `daylight` at each start of daylight time, into `standard` at each end.

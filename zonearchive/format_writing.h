@@ -7,6 +7,7 @@
 //   append_tzif_header(file, std::byte{'2'}, {.types = 1, .name_bytes = 4});
 #pragma once
 
+#include <array>
 #include <bit>
 #include <concepts>
 #include <cstddef>
@@ -18,10 +19,13 @@
 
 namespace varnel::zonearchive {
 
+// Byte by byte, which g++ 14 does not take for an overflow as it does a
+// store into a vector just grown (-Wstringop-overflow, a false alarm).
 template <std::endian Order, std::unsigned_integral T>
 void append(std::vector<std::byte>& out, T value) {
-  out.resize(out.size() + sizeof(T));
-  tz::store<Order>(std::span(out).template last<sizeof(T)>(), value);
+  std::array<std::byte, sizeof(T)> bytes{};
+  tz::store<Order>(std::span(bytes), value);
+  for (const std::byte byte : bytes) out.push_back(byte);
 }
 
 inline void append_tzif_header(std::vector<std::byte>& out, std::byte version, const tz::tzif::Counts& counts) {

@@ -5,17 +5,24 @@
   python3 bench/compare.py build/release [--rounds 25] [--runs 300]
 
 Yardsticks, from the same build (bench/floor.cpp, hardened like varnel):
-  musl floor     the floor program linked static-pie against musl (musl builds)
-  system floor   the floor program linked static-pie against the system's C library
-  date           date(1) printing the same line
+  musl floor               the floor program linked static-pie against musl
+                           (musl builds): it reads the zone file and checks
+                           nothing, stamping UTC
+  musl localtime_r         the floor program with musl's own localtime_r, as a
+                           C programmer would write it (musl builds)
+  system floor             the floor program against the system's C library
+  system localtime_r       the same with the system's localtime_r
+  date                     date(1) printing the same line
 
-For TZ unset and TZ=America/New_York it prints, as a Markdown table: wall
-time as ratios (the median of paired rounds, each round --runs runs of each
-program in turn, all on one processor), instructions (valgrind's callgrind:
-the same count on every run), system calls (strace) and minor page faults
-(the kernel's count for one run, the median); then the stripped sizes.
-Machines are noisy: read the ratios, not the absolute times. Needs valgrind
-and strace.
+Every program is run from a copy at a path of the same length, since the C
+library's start reads the program's path and environment, and a longer path
+costs a program instructions of its own. For TZ unset and
+TZ=America/New_York it prints, as a Markdown table: wall time as ratios (the
+median of paired rounds, each round --runs runs of each program in turn, all
+on one processor), instructions (valgrind's callgrind: the same count on
+every run), system calls (strace) and minor page faults (the kernel's count
+for one run, the median); then the stripped sizes. Machines are noisy: read
+the ratios, not the absolute times. Needs valgrind and strace.
 """
 import argparse
 import os
@@ -33,14 +40,23 @@ parser.add_argument("--runs", type=int, default=300)
 args = parser.parse_args()
 
 build = os.path.abspath(args.build)
-varnel = os.path.join(build, "cmd/varnel/varnel")
+built_varnel = os.path.join(build, "cmd/varnel/varnel")
 loop = os.path.join(build, "bench/spawn_loop")
-floors = [(label, os.path.join(build, "bench", name)) for label, name in
-          (("musl floor", "varnel_floor_musl"), ("system floor", "varnel_floor"))]
-floors = [(label, path) for label, path in floors if os.path.exists(path)]
-for path in (varnel, loop):
+built_floors = [(label, os.path.join(build, "bench", name)) for label, name in
+                (("musl floor", "varnel_floor_musl"), ("musl localtime_r", "varnel_floor_localtime_musl"),
+                 ("system floor", "varnel_floor"), ("system localtime_r", "varnel_floor_localtime"))]
+built_floors = [(label, path) for label, path in built_floors if os.path.exists(path)]
+for path in (built_varnel, loop):
     if not os.path.exists(path):
         sys.exit("no %s: build the varnel_comparison target first" % path)
+# Copies at paths of one length: program-0, program-1 ... in one folder.
+scratch = tempfile.mkdtemp(prefix="varnel-compare-")
+def copied(path, index):
+    copy = os.path.join(scratch, "program-%d" % index)
+    shutil.copy2(path, copy)
+    return copy
+varnel = copied(built_varnel, 0)
+floors = [(label, copied(path, index + 1)) for index, (label, path) in enumerate(built_floors)]
 date = ["/usr/bin/date", "+%Y/%m/%d %H:%M:%S Hello World"]
 # One processor for every run: the spread between rounds then comes from the
 # programs more than from where the scheduler put them.
@@ -113,3 +129,4 @@ print("wall time: the median ratio of %d rounds of %d runs each, and the middle 
       (args.rounds, args.runs))
 for label, path in [("varnel", varnel), *floors]:
     print("stripped size, %s: %d bytes" % (label, stripped_size(path)))
+shutil.rmtree(scratch)

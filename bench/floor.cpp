@@ -5,6 +5,11 @@
 // what any program doing this must: the C library's start, five system
 // calls and a little arithmetic. Built like varnel, against the same C
 // library, with the same hardening.
+//
+// Built with VARNEL_FLOOR_LOCALTIME, it is what a C programmer would write
+// instead: the C library's own localtime_r, which finds and reads the zone
+// file itself and stamps local time, checking nothing beyond what the C
+// library checks.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +21,9 @@
 
 namespace {
 
+#ifndef VARNEL_FLOOR_LOCALTIME
 char zone_file[1 << 16];
+#endif
 
 // `value` as `width` decimal digits at `out`; returns the end.
 char* put_digits(char* out, std::int64_t value, int width) {
@@ -26,6 +33,30 @@ char* put_digits(char* out, std::int64_t value, int width) {
 
 }  // namespace
 
+#ifdef VARNEL_FLOOR_LOCALTIME
+int main() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  char line[40];
+  char* out = put_digits(line, local.tm_year + 1900, 4);
+  *out++ = '/';
+  out = put_digits(out, local.tm_mon + 1, 2);
+  *out++ = '/';
+  out = put_digits(out, local.tm_mday, 2);
+  *out++ = ' ';
+  out = put_digits(out, local.tm_hour, 2);
+  *out++ = ':';
+  out = put_digits(out, local.tm_min, 2);
+  *out++ = ':';
+  out = put_digits(out, local.tm_sec, 2);
+  constexpr char message[] = " Hello World\n";
+  std::memcpy(out, message, sizeof message - 1);
+  out += sizeof message - 1;
+  return write(2, line, static_cast<std::size_t>(out - line)) < 0 ? 1 : 0;
+}
+#else
 int main() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
@@ -69,3 +100,4 @@ int main() {
   out += sizeof message - 1;
   return write(2, line, static_cast<std::size_t>(out - line)) < 0 ? 1 : 0;
 }
+#endif

@@ -31,6 +31,28 @@ char* put_digits(char* out, std::int64_t value, int width) {
   return out + width;
 }
 
+// Writes "YYYY/MM/DD HH:MM:SS Hello World\n" to descriptor 2 in one call;
+// the exit status.
+int write_line(std::int64_t year, std::int64_t month, std::int64_t day, std::int64_t hour, std::int64_t minute,
+               std::int64_t second) {
+  char line[40];
+  char* out = put_digits(line, year, 4);
+  *out++ = '/';
+  out = put_digits(out, month, 2);
+  *out++ = '/';
+  out = put_digits(out, day, 2);
+  *out++ = ' ';
+  out = put_digits(out, hour, 2);
+  *out++ = ':';
+  out = put_digits(out, minute, 2);
+  *out++ = ':';
+  out = put_digits(out, second, 2);
+  constexpr char message[] = " Hello World\n";
+  std::memcpy(out, message, sizeof message - 1);
+  out += sizeof message - 1;
+  return write(2, line, static_cast<std::size_t>(out - line)) < 0 ? 1 : 0;
+}
+
 }  // namespace
 
 #ifdef VARNEL_FLOOR_LOCALTIME
@@ -39,22 +61,7 @@ int main() {
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
   localtime_r(&now.tv_sec, &local);
-  char line[40];
-  char* out = put_digits(line, local.tm_year + 1900, 4);
-  *out++ = '/';
-  out = put_digits(out, local.tm_mon + 1, 2);
-  *out++ = '/';
-  out = put_digits(out, local.tm_mday, 2);
-  *out++ = ' ';
-  out = put_digits(out, local.tm_hour, 2);
-  *out++ = ':';
-  out = put_digits(out, local.tm_min, 2);
-  *out++ = ':';
-  out = put_digits(out, local.tm_sec, 2);
-  constexpr char message[] = " Hello World\n";
-  std::memcpy(out, message, sizeof message - 1);
-  out += sizeof message - 1;
-  return write(2, line, static_cast<std::size_t>(out - line)) < 0 ? 1 : 0;
+  return write_line(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 #else
 int main() {
@@ -72,7 +79,6 @@ int main() {
   // Days since 1970 to a date, counting years from 1 March so that the leap
   // day ends a year; valid for instants after 1970.
   const std::int64_t days = now.tv_sec / 86400;
-  const std::int64_t second_of_day = now.tv_sec % 86400;
   const std::int64_t shifted = days + 719468;
   const std::int64_t era = shifted / 146097;
   const std::int64_t day_of_era = shifted - era * 146097;
@@ -82,22 +88,7 @@ int main() {
   const std::int64_t day = day_of_year - (153 * month_index + 2) / 5 + 1;
   const std::int64_t month = month_index < 10 ? month_index + 3 : month_index - 9;
   const std::int64_t year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
-
-  char line[40];
-  char* out = put_digits(line, year, 4);
-  *out++ = '/';
-  out = put_digits(out, month, 2);
-  *out++ = '/';
-  out = put_digits(out, day, 2);
-  *out++ = ' ';
-  out = put_digits(out, second_of_day / 3600, 2);
-  *out++ = ':';
-  out = put_digits(out, second_of_day / 60 % 60, 2);
-  *out++ = ':';
-  out = put_digits(out, second_of_day % 60, 2);
-  constexpr char message[] = " Hello World\n";
-  std::memcpy(out, message, sizeof message - 1);
-  out += sizeof message - 1;
-  return write(2, line, static_cast<std::size_t>(out - line)) < 0 ? 1 : 0;
+  const std::int64_t second_of_day = now.tv_sec % 86400;
+  return write_line(year, month, day, second_of_day / 3600, second_of_day / 60 % 60, second_of_day % 60);
 }
 #endif

@@ -4,6 +4,7 @@
 // and archives; the program itself only reads them.
 //
 //   append<std::endian::big>(file, std::uint32_t{1});       // 00 00 00 01
+//   append_tzif_time(file, -1, 4);                          // ff ff ff ff
 //   append_tzif_header(file, std::byte{'2'}, {.types = 1, .name_bytes = 4});
 #pragma once
 
@@ -11,6 +12,7 @@
 #include <bit>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -26,6 +28,16 @@ void append(std::vector<std::byte>& out, T value) {
   std::array<std::byte, sizeof(T)> bytes{};
   tz::store<Order>(std::span(bytes), value);
   for (const std::byte byte : bytes) out.push_back(byte);
+}
+
+// A zone file's time, signed, in `time_size` bytes: 4 in a version 1
+// block, 8 in later ones (what tz::tzif::read_time reads).
+inline void append_tzif_time(std::vector<std::byte>& out, std::int64_t time, std::size_t time_size) {
+  if (time_size == 8) {
+    append<std::endian::big>(out, static_cast<std::uint64_t>(time));
+  } else {
+    append<std::endian::big>(out, static_cast<std::uint32_t>(time));
+  }
 }
 
 inline void append_tzif_header(std::vector<std::byte>& out, std::byte version, const tz::tzif::Counts& counts) {

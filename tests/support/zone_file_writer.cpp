@@ -8,17 +8,9 @@ namespace varnel::test {
 namespace {
 
 using zonearchive::append;
+using zonearchive::append_tzif_time;
 
-// A time of `time_size` bytes, 4 or 8.
-void append_time(std::vector<std::byte>& out, std::int64_t time, int time_size) {
-  if (time_size == 8) {
-    append<std::endian::big>(out, static_cast<std::uint64_t>(time));
-  } else {
-    append<std::endian::big>(out, static_cast<std::uint32_t>(time));
-  }
-}
-
-void put_block(std::vector<std::byte>& out, char version, const BlockLayout& block, int time_size) {
+void put_block(std::vector<std::byte>& out, char version, const BlockLayout& block, std::size_t time_size) {
   const auto counted = [&](std::size_t index, std::size_t count) {
     return block.count_overrides[index].value_or(static_cast<std::uint32_t>(count));
   };
@@ -29,7 +21,7 @@ void put_block(std::vector<std::byte>& out, char version, const BlockLayout& blo
                                    .transitions = counted(3, block.transitions.size()),
                                    .types = counted(4, block.types.size()),
                                    .name_bytes = counted(5, block.names.size())});
-  for (const auto& transition : block.transitions) append_time(out, transition.time, time_size);
+  for (const auto& transition : block.transitions) append_tzif_time(out, transition.time, time_size);
   for (const auto& transition : block.transitions) out.push_back(static_cast<std::byte>(transition.type));
   for (const auto& type : block.types) {
     append<std::endian::big>(out, static_cast<std::uint32_t>(type.utc_offset));
@@ -38,7 +30,7 @@ void put_block(std::vector<std::byte>& out, char version, const BlockLayout& blo
   }
   for (const char c : block.names) out.push_back(static_cast<std::byte>(c));
   for (std::uint32_t i = 0; i < block.leap_seconds; ++i) {
-    append_time(out, 100'000'000LL * (i + 1), time_size);
+    append_tzif_time(out, 100'000'000LL * (i + 1), time_size);
     append<std::endian::big>(out, i + 1);
   }
   out.insert(out.end(), block.standard_indicators, std::byte{0});

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <vector>
 
 #include "zonearchive/format_writing.h"
@@ -12,13 +11,7 @@ namespace {
 
 std::vector<std::byte> big_endian(const std::vector<std::int64_t>& times, int size) {
   std::vector<std::byte> out;
-  for (const std::int64_t time : times) {
-    if (size == 8) {
-      zonearchive::append<std::endian::big>(out, static_cast<std::uint64_t>(time));
-    } else {
-      zonearchive::append<std::endian::big>(out, static_cast<std::uint32_t>(time));
-    }
-  }
+  for (const std::int64_t time : times) zonearchive::append_tzif_time(out, time, static_cast<std::size_t>(size));
   return out;
 }
 

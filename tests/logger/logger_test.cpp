@@ -20,6 +20,7 @@
 
 #include "tests/support/capped_address_space.h"
 #include "tests/support/pipe.h"
+#include "tests/support/realtime_clock.h"
 #include "tests/support/sample_instants.h"
 
 namespace varnel::log {
@@ -157,12 +158,7 @@ TEST(Logger, LinesFromManyThreadsNeverInterleave) {
   constexpr int threads = 8;
   constexpr int lines_per_thread = 2000;
   test::Pipe pipe;
-  const auto realtime_clock = [] {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return now;
-  };
-  Logger logger(settings_for(pipe.write_end()), {realtime_clock, &utc});
+  Logger logger(settings_for(pipe.write_end()), {&test::realtime_clock, &utc});
 
   std::string received;
   std::thread reader([&] { received = pipe.read_all(); });

@@ -36,8 +36,8 @@
 # Sets, for cmake/musl.cmake, runtime/, the manifest and the checks:
 #   VARNEL_LIBCXX_VERSION           the major version, 14 or later
 #   VARNEL_LIBCXX_INCLUDE_DIRS      the folders to search, in order
-#   VARNEL_LIBCXX_DEFINITIONS       what every shipped source is compiled with
-#   VARNEL_CHECKED_MODE_DEFINITION  the definition that turns the checked mode on
+#   VARNEL_CHECKED_MODE_DEFINITION  the definition that turns the checked mode on, which
+#                                   every shipped source is compiled with
 #   VARNEL_CHECKED_MODE_ENTRY       what a failed check calls: debug_function or verbose_abort
 #   VARNEL_CHECKED_MODE_HANDLER     the symbol that runtime/ defines for it
 #   VARNEL_CHECKED_MODE_ENTRY_DEFINITIONS  what runtime/'s definition of it needs
@@ -158,4 +158,3 @@ else()
 endif()
 
 set(VARNEL_LIBCXX_INCLUDE_DIRS ${overlay} ${VARNEL_LIBCXX_INCLUDE_DIR})
-set(VARNEL_LIBCXX_DEFINITIONS ${VARNEL_CHECKED_MODE_DEFINITION})

@@ -86,7 +86,7 @@ target_compile_options(varnel_musl_compile INTERFACE
   # (SHELL: keeps each pair whole where CMake would merge repeated words.)
   -nostdinc -nostdinc++
   ${system_includes})
-target_compile_definitions(varnel_musl_compile INTERFACE ${VARNEL_LIBCXX_DEFINITIONS})
+target_compile_definitions(varnel_musl_compile INTERFACE ${VARNEL_CHECKED_MODE_DEFINITION})
 
 add_library(varnel_musl_link INTERFACE)
 target_link_options(varnel_musl_link INTERFACE

@@ -30,7 +30,7 @@ std::vector<std::int64_t> after_the_last(const varnel::tz::Zone& zone) {
                                    std::int64_t{3'155'695'200}, std::int64_t{315'569'520'000}}) {
     if (last <= std::numeric_limits<std::int64_t>::max() - later) instants.push_back(last + later);
   }
-  const auto& rule = zone.footer_rule();
+  const auto rule = zone.footer_rule();
   constexpr std::int64_t last_year_with_changes = 1'000'000;  // PosixRule::changes_in_year's range, with room
   const std::int64_t year = varnel::tz::civil_from_seconds(last).date.year;
   if (rule && rule->has_daylight && year < last_year_with_changes) {

@@ -39,7 +39,9 @@ LocalTimeType Zone::local_time_type_at(std::int64_t instant) const {
   if (types_.empty()) return {0, false};
   const std::size_t count = transition_count();
   if (count == 0 || instant < transition_time(0)) return type(type_before_first_);
-  if (footer_rule_ && instant > transition_time(count - 1)) return footer_rule_->local_time_type_at(instant);
+  if (instant > transition_time(count - 1)) {
+    if (const auto type = footer_rule_.local_time_type_at(instant)) return *type;
+  }
   const std::size_t latest = time_size_ == 8 ? latest_at_or_before<8>(transition_times_, instant)
                                              : latest_at_or_before<4>(transition_times_, instant);
   return type(std::to_integer<std::size_t>(type_indices_[latest]));

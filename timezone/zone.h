@@ -1,8 +1,9 @@
 // A time zone: the offset from UTC in force at any instant.
 //
 // A Zone is a view over the bytes of a zone file that parse_zone_file has
-// checked, read in place (big-endian) rather than copied out, with the rule
-// of its footer parsed once at load. A default-constructed Zone is UTC.
+// checked, read in place (big-endian) rather than copied out. The rule of
+// its footer is parsed by the first lookup after the last transition
+// (lazy_rule.h), and kept. A default-constructed Zone is UTC.
 //
 // A Zone never owns its bytes; whoever loads one keeps them alive at least
 // as long as the zone:
@@ -25,6 +26,7 @@
 #include <optional>
 #include <span>
 
+#include "timezone/lazy_rule.h"
 #include "timezone/local_time_type.h"
 #include "timezone/posix_rule.h"
 #include "timezone/tzif_format.h"
@@ -49,9 +51,9 @@ class Zone {
 
   // Bytes of a local time type in a zone file: offset, daylight flag, name index.
   static constexpr std::size_t type_record_size = tzif::type_record_size;
-  // The rule after the last transition, parsed from the footer at load;
-  // nothing when the footer is missing, empty or not a rule.
-  [[nodiscard]] const std::optional<PosixRule>& footer_rule() const { return footer_rule_; }
+  // The rule after the last transition, from the footer; nothing when the
+  // footer is missing, empty or not a rule.
+  [[nodiscard]] std::optional<PosixRule> footer_rule() const { return footer_rule_.get(); }
 
  private:
   friend std::optional<Zone> parse_zone_file(std::span<const std::byte> file);
@@ -59,7 +61,7 @@ class Zone {
   std::span<const std::byte> transition_times_;  // big-endian, time_size_ bytes each
   std::span<const std::byte> type_indices_;      // one byte each
   std::span<const std::byte> types_;             // utc offset, daylight flag, name index
-  std::optional<PosixRule> footer_rule_;
+  LazyRule footer_rule_;
   std::uint8_t time_size_ = 8;
   std::uint32_t type_before_first_ = 0;
 };

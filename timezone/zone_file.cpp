@@ -139,7 +139,7 @@ std::optional<Zone> parse_zone_file(std::span<const std::byte> file) {
   zone.types_ = types;
   zone.time_size_ = static_cast<std::uint8_t>(parts->time_size);
   zone.type_before_first_ = indices.empty() ? 0 : type_before_first(indices, types, first_type_used);
-  if (parts->version != std::byte{0}) zone.footer_rule_ = parse_posix_rule(footer_text(parts->after));
+  if (parts->version != std::byte{0}) zone.footer_rule_ = LazyRule(footer_text(parts->after));
   return zone;
 }
 

@@ -79,7 +79,7 @@ std::optional<std::vector<std::int64_t>> changes_between(const Zone& zone, std::
     const std::int64_t t = zone.transition_time(i);
     instants.insert(instants.end(), {t - 1, t});
   }
-  const auto& rule = zone.footer_rule();
+  const auto rule = zone.footer_rule();
   if (!rule || !rule->has_daylight) return instants;
   constexpr std::int64_t most_years = 1000;
   const std::int64_t first_year = tz::civil_from_seconds(after).date.year - 1;
@@ -125,7 +125,7 @@ std::vector<std::byte> slim_zone_file(std::span<const std::byte> file) {
   // file does between its last transition and the next, without making it:
   // after its last transition it answers by the footer's rule, or without
   // one by that transition's type; up to it, as the file does.
-  const auto& rule = zone->footer_rule();
+  const auto rule = zone->footer_rule();
   const auto answers_the_same_after = [&](std::size_t kept) {
     const auto instants = changes_between(*zone, kept - 1, kept);
     const std::int64_t last = zone->transition_time(kept - 1);

@@ -18,7 +18,7 @@ std::vector<std::int64_t> comparison_instants(const tz::Zone& zone) {
     if (t < std::numeric_limits<std::int64_t>::max()) instants.push_back(t + 1);
   }
   for (std::int64_t t = year_1800; t <= year_2500; t += 31 * tz::seconds_per_day + 3607) instants.push_back(t);
-  const auto& rule = zone.footer_rule();
+  const auto rule = zone.footer_rule();
   if (rule && rule->has_daylight) {
     const std::int64_t last = zone.transition_count() == 0 ? 0 : zone.transition_time(zone.transition_count() - 1);
     for (std::int64_t year = tz::civil_from_seconds(std::max(last, year_1800)).date.year; year <= 2500; ++year) {

@@ -6,29 +6,34 @@
 
 namespace varnel::log {
 
-bool LineBuffer::reserve(std::size_t needed) {
-  if (needed <= capacity_) return true;
+bool LineBuffer::grow(std::size_t more) {
+  if (more > SIZE_MAX - size_) {
+    failed_ = true;
+    return false;
+  }
+  const std::size_t needed = size_ + more;
   std::size_t capacity = capacity_;
   while (capacity < needed) {
-    if (capacity > SIZE_MAX / 2) return false;
+    if (capacity > SIZE_MAX / 2) {
+      failed_ = true;
+      return false;
+    }
     capacity *= 2;
   }
   void* grown = std::realloc(heap_, capacity);
-  if (grown == nullptr) return false;
+  if (grown == nullptr) {
+    failed_ = true;
+    return false;
+  }
   if (heap_ == nullptr) std::memcpy(grown, inline_.data(), size_);
   heap_ = static_cast<char*>(grown);
   capacity_ = capacity;
   return true;
 }
 
-void LineBuffer::append(std::string_view text) {
-  if (failed_ || text.empty()) return;
-  if (text.size() > SIZE_MAX - size_ || !reserve(size_ + text.size())) {
-    failed_ = true;
-    return;
-  }
-  char* data = heap_ != nullptr ? heap_ : inline_.data();
-  std::memcpy(data + size_, text.data(), text.size());
+void LineBuffer::append_growing(std::string_view text) {
+  if (failed_ || !grow(text.size())) return;
+  std::memcpy(data() + size_, text.data(), text.size());
   size_ += text.size();
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace varnel::log {
@@ -17,8 +18,26 @@ class LineBuffer {
   LineBuffer& operator=(const LineBuffer&) = delete;
   ~LineBuffer() = default;  // holds no memory between lines: see clear()
 
-  void append(std::string_view text);
+  void append(std::string_view text) {
+    if (failed_ || text.size() > capacity_ - size_) {
+      append_growing(text);
+      return;
+    }
+    // An empty view may have no data, which memcpy must not be given.
+    if (!text.empty()) std::memcpy(data() + size_, text.data(), text.size());
+    size_ += text.size();
+  }
   void push_back(char c) { append(std::string_view(&c, 1)); }
+
+  // Writes up to `max_size` characters in place at the end: `write` is given
+  // where they go and returns the end of what it wrote. For text put
+  // together piece by piece, such as a line's header, without a copy.
+  template <typename Write>
+  void append_written(std::size_t max_size, Write write) {
+    if (failed_ || (max_size > capacity_ - size_ && !grow(max_size))) return;
+    char* out = data() + size_;
+    size_ += static_cast<std::size_t>(write(out) - out);
+  }
 
   // Empties the buffer and frees any spilled memory: the owner must call it
   // before the buffer is destroyed.
@@ -31,8 +50,11 @@ class LineBuffer {
   static constexpr std::size_t inline_capacity = 512;
 
  private:
-  bool reserve(std::size_t needed);
+  void append_growing(std::string_view text);
+  // Room for `more` characters after the text, or failed() set.
+  bool grow(std::size_t more);
   [[nodiscard]] const char* data() const { return heap_ != nullptr ? heap_ : inline_.data(); }
+  [[nodiscard]] char* data() { return heap_ != nullptr ? heap_ : inline_.data(); }
 
   std::array<char, inline_capacity> inline_{};
   char* heap_ = nullptr;

@@ -36,5 +36,25 @@ TEST(LineBuffer, HoldsUpTo512BytesInPlace) {
   buffer.clear();
 }
 
+// Text written in place keeps only what was written, and takes the buffer
+// to the heap when the room it asks for is not there, even if what it then
+// writes would have fitted.
+TEST(LineBuffer, WritesInPlaceWithinTheRoomAskedFor) {
+  LineBuffer buffer;
+  const std::string start(500, 'a');
+  buffer.append(start);
+  const auto write_three = [](char* out) {
+    for (const char c : {'x', 'y', 'z'}) *out++ = c;
+    return out;
+  };
+  buffer.append_written(12, write_three);
+  EXPECT_TRUE(held_inline(buffer));
+  EXPECT_EQ(buffer.view(), start + "xyz");
+  buffer.append_written(10, write_three);
+  EXPECT_FALSE(held_inline(buffer));
+  EXPECT_EQ(buffer.view(), start + "xyzxyz");
+  buffer.clear();
+}
+
 }  // namespace
 }  // namespace varnel::log

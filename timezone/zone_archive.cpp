@@ -35,19 +35,43 @@ std::optional<std::uint64_t> entry_count(std::span<const std::byte> archive) {
   return count;
 }
 
+// The fields of entry `index`, below the count that entry_count found to fit:
+// the whole table lies inside the archive, so they are read without a check
+// of their own.
+struct EntryFields {
+  std::uint32_t name_offset;
+  std::uint32_t data_offset;
+  std::uint32_t data_size;
+};
+
+EntryFields entry_fields(std::span<const std::byte> archive, std::uint64_t index) {
+  const std::byte* entry = archive.data() + layout::header_size + index * layout::entry_size;
+  const auto field = [entry](std::size_t at) {
+    return load<std::endian::little, std::uint32_t>(std::span<const std::byte, 4>(entry + at, 4));
+  };
+  return {field(layout::name_offset_at), field(layout::data_offset_at), field(layout::data_size_at)};
+}
+
+// The name of entry `index` of `count`: from its name offset to the next
+// entry's, or for the last to the header's names_end; nothing when that is
+// not a part of the archive.
+std::optional<std::string_view> entry_name(std::span<const std::byte> archive, const EntryFields& fields,
+                                           std::uint64_t index, std::uint64_t count) {
+  const std::uint32_t name_end =
+      index + 1 < count ? entry_fields(archive, index + 1).name_offset : read_u32(archive, layout::names_end_at);
+  if (name_end < fields.name_offset) return std::nullopt;
+  const auto name = part(archive, fields.name_offset, name_end - fields.name_offset);
+  if (!name) return std::nullopt;
+  return std::string_view(reinterpret_cast<const char*>(name->data()), name->size());
+}
+
 // Entry `index` of `count`, which entry_count gave.
 std::optional<ZoneArchiveEntry> entry_at(std::span<const std::byte> archive, std::uint64_t index, std::uint64_t count) {
-  const std::size_t entry = layout::header_size + index * layout::entry_size;
-  const std::uint32_t name_start = read_u32(archive, entry + layout::name_offset_at);
-  const std::uint32_t name_end = index + 1 < count
-                                     ? read_u32(archive, entry + layout::entry_size + layout::name_offset_at)
-                                     : read_u32(archive, layout::names_end_at);
-  if (name_end < name_start) return std::nullopt;
-  const auto name = part(archive, name_start, name_end - name_start);
-  const auto bytes =
-      part(archive, read_u32(archive, entry + layout::data_offset_at), read_u32(archive, entry + layout::data_size_at));
+  const EntryFields fields = entry_fields(archive, index);
+  const auto name = entry_name(archive, fields, index, count);
+  const auto bytes = part(archive, fields.data_offset, fields.data_size);
   if (!name || !bytes) return std::nullopt;
-  return ZoneArchiveEntry{{reinterpret_cast<const char*>(name->data()), name->size()}, *bytes};
+  return ZoneArchiveEntry{*name, *bytes};
 }
 
 }  // namespace
@@ -64,14 +88,18 @@ std::optional<std::span<const std::byte>> find_in_zone_archive(std::span<const s
                                                                std::string_view name) {
   const auto count = entry_count(archive);
   if (!count) return std::nullopt;
+  // A binary search on the names alone, each compared once a step; only the
+  // entry found has its zone file's bounds checked.
   std::uint64_t low = 0;
   std::uint64_t high = *count;
   while (low < high) {
     const std::uint64_t middle = low + (high - low) / 2;
-    const auto entry = entry_at(archive, middle, *count);
-    if (!entry) return std::nullopt;
-    if (entry->name == name) return entry->bytes;
-    if (entry->name < name) {
+    const EntryFields fields = entry_fields(archive, middle);
+    const auto middle_name = entry_name(archive, fields, middle, *count);
+    if (!middle_name) return std::nullopt;
+    const int order = middle_name->compare(name);
+    if (order == 0) return part(archive, fields.data_offset, fields.data_size);
+    if (order < 0) {
       low = middle + 1;
     } else {
       high = middle;

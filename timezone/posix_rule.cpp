@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
 #include "timezone/civil_time.h"
@@ -10,6 +11,10 @@ namespace varnel::tz {
 namespace {
 
 constexpr std::int32_t seconds_per_hour = 3600;
+// What the reader's steps return for "not there": a number is never
+// negative, and a duration is at most 167 hours either way.
+constexpr int no_number = -1;
+constexpr std::int32_t no_duration = std::numeric_limits<std::int32_t>::min();
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -53,63 +58,64 @@ class RuleReader {
   }
 
   // Up to `max_digits` (at most 3) decimal digits, at least one, no
-  // greater than `max`.
-  std::optional<int> number(std::size_t max_digits, int max) {
+  // greater than `max`; no_number when there are none, more, or too much.
+  int number(std::size_t max_digits, int max) {
     std::size_t length = 0;
     int value = 0;
     for (; length < max_digits && is_digit(peek(length)); ++length) value = value * 10 + (peek(length) - '0');
-    if (length == 0 || is_digit(peek(length)) || value > max) return std::nullopt;
+    if (length == 0 || is_digit(peek(length)) || value > max) return no_number;
     next_ += length;
     return value;
   }
 
-  // [+|-]hh[:mm[:ss]] as signed seconds, hours at most `max_hours`.
-  std::optional<std::int32_t> signed_duration(int max_hours) {
+  // [+|-]hh[:mm[:ss]] as signed seconds, hours at most `max_hours`;
+  // no_duration when it is not one.
+  std::int32_t signed_duration(int max_hours) {
     const bool negative = skip('-');
     if (!negative) skip('+');
-    const auto hours = number(3, max_hours);
-    if (!hours) return std::nullopt;
-    std::int32_t seconds = *hours * seconds_per_hour;
+    const int hours = number(3, max_hours);
+    if (hours == no_number) return no_duration;
+    std::int32_t seconds = hours * seconds_per_hour;
     for (const int scale : {60, 1}) {
       if (!skip(':')) break;
-      const auto part = number(2, 59);
-      if (!part) return std::nullopt;
-      seconds += *part * scale;
+      const int part = number(2, 59);
+      if (part == no_number) return no_duration;
+      seconds += part * scale;
     }
     return negative ? -seconds : seconds;
   }
 
-  std::optional<ChangeRule> change_rule() {
-    ChangeRule rule;
+  // A change date and its optional /time into `rule`; false when there is
+  // none.
+  bool change_rule(ChangeRule& rule) {
     if (skip('J')) {
-      const auto day = number(3, 365);
-      if (!day || *day < 1) return std::nullopt;
+      const int day = number(3, 365);
+      if (day < 1) return false;
       rule.kind = ChangeRule::Kind::julian_day;
-      rule.day = static_cast<std::uint16_t>(*day);
+      rule.day = static_cast<std::uint16_t>(day);
     } else if (skip('M')) {
-      const auto month = number(2, 12);
-      if (!month || *month < 1 || !skip('.')) return std::nullopt;
-      const auto week = number(1, 5);
-      if (!week || *week < 1 || !skip('.')) return std::nullopt;
-      const auto weekday = number(1, 6);
-      if (!weekday) return std::nullopt;
+      const int month = number(2, 12);
+      if (month < 1 || !skip('.')) return false;
+      const int week = number(1, 5);
+      if (week < 1 || !skip('.')) return false;
+      const int weekday = number(1, 6);
+      if (weekday == no_number) return false;
       rule.kind = ChangeRule::Kind::month_week_day;
-      rule.month = static_cast<std::uint8_t>(*month);
-      rule.week = static_cast<std::uint8_t>(*week);
-      rule.day = static_cast<std::uint16_t>(*weekday);
+      rule.month = static_cast<std::uint8_t>(month);
+      rule.week = static_cast<std::uint8_t>(week);
+      rule.day = static_cast<std::uint16_t>(weekday);
     } else {
-      const auto day = number(3, 365);
-      if (!day) return std::nullopt;
+      const int day = number(3, 365);
+      if (day == no_number) return false;
       rule.kind = ChangeRule::Kind::zero_based_day;
-      rule.day = static_cast<std::uint16_t>(*day);
+      rule.day = static_cast<std::uint16_t>(day);
     }
     rule.time = 2 * seconds_per_hour;
     if (skip('/')) {
-      const auto time = signed_duration(167);
-      if (!time) return std::nullopt;
-      rule.time = *time;
+      rule.time = signed_duration(167);
+      if (rule.time == no_duration) return false;
     }
-    return rule;
+    return true;
   }
 
  private:
@@ -242,18 +248,18 @@ std::optional<PosixRule> parse_posix_rule(std::string_view text) {
   RuleReader reader(text);
   PosixRule rule;
   if (!reader.name()) return std::nullopt;
-  const auto standard_west = reader.signed_duration(24);
-  if (!standard_west) return std::nullopt;
-  rule.standard_offset = -*standard_west;
+  const std::int32_t standard_west = reader.signed_duration(24);
+  if (standard_west == no_duration) return std::nullopt;
+  rule.standard_offset = -standard_west;
   if (reader.at_end()) return rule;
 
   if (!reader.name()) return std::nullopt;
   rule.has_daylight = true;
   rule.daylight_offset = rule.standard_offset + seconds_per_hour;
   if (reader.next_is_offset()) {
-    const auto daylight_west = reader.signed_duration(24);
-    if (!daylight_west) return std::nullopt;
-    rule.daylight_offset = -*daylight_west;
+    const std::int32_t daylight_west = reader.signed_duration(24);
+    if (daylight_west == no_duration) return std::nullopt;
+    rule.daylight_offset = -daylight_west;
   }
   if (reader.at_end()) {
     // No change dates: the customary default, second Sunday of March to
@@ -262,13 +268,10 @@ std::optional<PosixRule> parse_posix_rule(std::string_view text) {
     rule.daylight_end = {ChangeRule::Kind::month_week_day, 0, 11, 1, 2 * seconds_per_hour};
     return rule;
   }
-  if (!reader.skip(',')) return std::nullopt;
-  const auto start = reader.change_rule();
-  if (!start || !reader.skip(',')) return std::nullopt;
-  const auto end = reader.change_rule();
-  if (!end || !reader.at_end()) return std::nullopt;
-  rule.daylight_start = *start;
-  rule.daylight_end = *end;
+  if (!reader.skip(',') || !reader.change_rule(rule.daylight_start) || !reader.skip(',') ||
+      !reader.change_rule(rule.daylight_end) || !reader.at_end()) {
+    return std::nullopt;
+  }
   return rule;
 }
 

@@ -16,7 +16,9 @@ namespace {
 // Zone files are read here when they fit, as every zone of the database
 // does, so that choosing the zone allocates nothing. Used once, under
 // `selection_lock`; the selected zone may view it for the rest of the run.
-constinit std::array<std::byte, std::size_t{64} * 1024> zone_file_buffer{};
+// Shipped programs link it after all other data, from a page's start
+// (cmake/zone_file_buffer.ld), so that a file of up to a page touches one.
+[[gnu::section(".varnel.zone_file_buffer")]] constinit std::array<std::byte, std::size_t{64} * 1024> zone_file_buffer{};
 
 // Written once, under `selection_lock`, before `selected` is set; the file
 // bytes it views are never freed, so it stays valid until the process ends.

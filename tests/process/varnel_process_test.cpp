@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -462,6 +464,52 @@ TEST(Process, DeclaresItsZoneArchiveInANote) {
 #else
   EXPECT_EQ(declared_zone_archive(program_under_test()), std::nullopt);
 #endif
+}
+
+// The local zone's file buffer lies after all of the program's other
+// writable data, the C library's too, from the start of a page, and takes
+// no room in the file: a zone file of up to a page then touches one page of
+// memory that nothing else does, and the small data shares the pages it
+// touches anyway. Read from the section table, as readelf(1) prints it.
+TEST(Process, ZoneFileBufferStartsAPageAfterAllOtherData) {
+  const std::string command = "readelf -SW '" + program_under_test() + "'";
+  FILE* table = popen(command.c_str(), "r");
+  ASSERT_NE(table, nullptr);
+  struct Section {
+    std::string name, type, flags;
+    unsigned long long address = 0, size = 0;
+  };
+  std::vector<Section> sections;
+  std::array<char, 512> line{};
+  while (std::fgets(line.data(), static_cast<int>(line.size()), table) != nullptr) {
+    const std::string_view text(line.data());
+    const std::size_t close = text.find(']');
+    if (text.find('[') == std::string_view::npos || close == std::string_view::npos) continue;
+    // Name, type, address, offset, size, entry size, flags (when any), link, info, alignment.
+    std::istringstream fields{std::string(text.substr(close + 1))};
+    std::vector<std::string> words;
+    for (std::string word; fields >> word;) words.push_back(word);
+    if (words.size() < 9 || words[1] == "Type") continue;
+    Section section{words[0], words[1], words.size() == 10 ? words[6] : "", 0, 0};
+    section.address = std::stoull(words[2], nullptr, 16);
+    section.size = std::stoull(words[4], nullptr, 16);
+    sections.push_back(section);
+  }
+  ASSERT_EQ(pclose(table), 0);
+  const auto buffer = std::find_if(sections.begin(), sections.end(),
+                                   [](const Section& s) { return s.name == ".varnel.zone_file_buffer"; });
+  ASSERT_NE(buffer, sections.end()) << "no section of the zone file buffer";
+  EXPECT_EQ(buffer->type, "NOBITS");
+  EXPECT_EQ(buffer->address % 4096, 0U);
+  EXPECT_EQ(buffer->size, 65536U);
+  for (const Section& section : sections) {
+    // Thread-local sections (T) are templates, not memory of their own.
+    if (&section == &*buffer || section.flags.find('W') == std::string::npos ||
+        section.flags.find('T') != std::string::npos) {
+      continue;
+    }
+    EXPECT_LE(section.address + section.size, buffer->address) << section.name << " lies after the buffer";
+  }
 }
 
 // With the zone directories hidden (a private mount namespace with empty

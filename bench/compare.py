@@ -16,13 +16,18 @@ Yardsticks, from the same build (bench/floor.cpp, hardened like varnel):
 
 Every program is run from a copy at a path of the same length, since the C
 library's start reads the program's path and environment, and a longer path
-costs a program instructions of its own. For TZ unset and
-TZ=America/New_York it prints, as a Markdown table: wall time as ratios (the
+costs a program instructions of its own. For TZ unset, TZ=America/New_York
+and TZ=Europe/Paris with the zone directories hidden (every program then runs
+in a private mount namespace with an empty, read-only directory over each
+directory that localzone/zone_directories.h lists, so that varnel takes the
+zone from its archive and the floors find no file), it prints, as a Markdown
+table: wall time as ratios (the
 median of paired rounds, each round --runs runs of each program in turn, all
 on one processor), instructions (valgrind's callgrind: the same count on
 every run), system calls (strace) and minor page faults (the kernel's count
 for one run, the median); then the stripped sizes. Machines are noisy: read
-the ratios, not the absolute times. Needs valgrind and strace.
+the ratios, not the absolute times. Needs valgrind and strace, and for the
+hidden directories unshare(1) and mount rights (root, or user namespaces).
 """
 import argparse
 import os
@@ -58,9 +63,28 @@ def copied(path, index):
 varnel = copied(built_varnel, 0)
 floors = [(label, copied(path, index + 1)) for index, (label, path) in enumerate(built_floors)]
 date = ["/usr/bin/date", "+%Y/%m/%d %H:%M:%S Hello World"]
+# The zone directories, from their one list.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "localzone", "zone_directories.h")) as header:
+    listed = re.search(r"zone_directories = \{([^}]*)\}", header.read())
+zone_directories = re.findall(r'zone_directory\("([^"]*)"\)', listed.group(1) if listed else "")
+if not zone_directories:
+    sys.exit("no zone directories read from localzone/zone_directories.h")
+hiding = ["unshare", "--mount", "--map-root-user", "sh", "-c",
+          'for d in "$@"; do case $d in --) shift; break;; esac; shift; '
+          '[ -d "$d" ] && { mount -t tmpfs -o ro none "$d" || exit 1; }; done; exec "$@"', "sh",
+          *zone_directories, "--"]
 # One processor for every run: the spread between rounds then comes from the
 # programs more than from where the scheduler put them.
 os.sched_setaffinity(0, {sorted(os.sched_getaffinity(0))[-1]})
+
+
+# The cases: a column each, a TZ value and whether the directories are hidden.
+cases = [("TZ unset", None, False), ("TZ=America/New_York", "America/New_York", False),
+         ("TZ=Europe/Paris, directories hidden", "Europe/Paris", True)]
+if subprocess.run([*hiding, "true"], capture_output=True).returncode != 0:
+    print("(no private mount namespace here: the hidden-directories column is left out)", file=sys.stderr)
+    cases = cases[:2]
+prefix = []  # the wrapper of the case being measured
 
 
 def environment(tz):
@@ -71,19 +95,20 @@ def environment(tz):
 
 
 def timed(command, env):
-    out = subprocess.run([loop, str(args.runs), *command], env=env, capture_output=True, text=True, check=True).stdout
+    out = subprocess.run([*prefix, loop, str(args.runs), *command], env=env, capture_output=True, text=True,
+                         check=True).stdout
     seconds, faults = out.split()
     return float(seconds), int(faults)
 
 
 def instructions(command, env):
-    err = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", *command], env=env,
+    err = subprocess.run([*prefix, "valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", *command], env=env,
                          capture_output=True, text=True).stderr
     return int(re.search(r"Collected : (\d+)", err).group(1))
 
 
 def system_calls(command, env):
-    out = subprocess.run(["strace", "-f", "-c", "-o", "/dev/stdout", *command], env=env, capture_output=True,
+    out = subprocess.run([*prefix, "strace", "-f", "-c", "-o", "/dev/stdout", *command], env=env, capture_output=True,
                          text=True).stdout
     return int([line.split() for line in out.splitlines() if line.split()[-1:] == ["total"]][-1][3])
 
@@ -105,9 +130,10 @@ def ratio_rounds(a, b, env):
 
 
 rows = {}
-for tz in (None, "America/New_York"):
+for title, tz, hidden in cases:
     env = environment(tz)
-    column = rows.setdefault(tz, {})
+    prefix = hiding if hidden else []
+    column = rows.setdefault(title, {})
     mine = instructions([varnel], env), system_calls([varnel], env), timed([varnel], env)[1]
     for label, path in floors:
         median, low, high = ratio_rounds([varnel], [path], env)
@@ -120,10 +146,11 @@ for tz in (None, "America/New_York"):
         column["system calls, vs " + label] = "%d vs %d" % (mine[1], theirs[1])
         column["minor page faults, vs " + label] = "%d vs %d" % (mine[2], theirs[2])
 
-print("| figure | TZ unset | TZ=America/New_York |")
-print("| --- | --- | --- |")
-for figure in rows[None]:
-    print("| %s | %s | %s |" % (figure, rows[None][figure], rows["America/New_York"][figure]))
+titles = [title for title, _, _ in cases]
+print("| figure | %s |" % " | ".join(titles))
+print("|" + " --- |" * (len(titles) + 1))
+for figure in rows[titles[0]]:
+    print("| %s | %s |" % (figure, " | ".join(rows[title][figure] for title in titles)))
 print()
 print("wall time: the median ratio of %d rounds of %d runs each, and the middle half of the rounds" %
       (args.rounds, args.runs))

@@ -27,7 +27,13 @@ class LineBuffer {
     if (!text.empty()) std::memcpy(data() + size_, text.data(), text.size());
     size_ += text.size();
   }
-  void push_back(char c) { append(std::string_view(&c, 1)); }
+  void push_back(char c) {
+    if (failed_ || size_ == capacity_) {
+      append_growing(std::string_view(&c, 1));
+      return;
+    }
+    data()[size_++] = c;
+  }
 
   // Writes up to `max_size` characters in place at the end: `write` is given
   // where they go and returns the end of what it wrote. For text put

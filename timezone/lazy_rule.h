@@ -29,8 +29,10 @@ class LazyRule {
   // any lookup. Only the owner assigns, before it shares the rule.
   LazyRule(const LazyRule& other) : text_(other.text_) {}
   LazyRule& operator=(const LazyRule& other) {
-    text_ = other.text_;
-    state_.store(State::unparsed, std::memory_order_relaxed);
+    if (this != &other) {
+      text_ = other.text_;
+      state_.store(State::unparsed, std::memory_order_relaxed);
+    }
     return *this;
   }
   ~LazyRule() = default;

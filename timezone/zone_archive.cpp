@@ -89,15 +89,18 @@ std::optional<std::span<const std::byte>> find_in_zone_archive(std::span<const s
   const auto count = entry_count(archive);
   if (!count) return std::nullopt;
   // A binary search on the names alone, each compared once a step; only the
-  // entry found has its zone file's bounds checked.
+  // entry found has its zone file's bounds checked. A name runs from its
+  // entry's name offset to the next entry's, the last one's to names_end.
+  const std::uint32_t names_end = read_u32(archive, layout::names_end_at);
+  const auto* text = reinterpret_cast<const char*>(archive.data());
   std::uint64_t low = 0;
   std::uint64_t high = *count;
   while (low < high) {
     const std::uint64_t middle = low + (high - low) / 2;
     const EntryFields fields = entry_fields(archive, middle);
-    const auto middle_name = entry_name(archive, fields, middle, *count);
-    if (!middle_name) return std::nullopt;
-    const int order = middle_name->compare(name);
+    const std::uint32_t name_end = middle + 1 < *count ? entry_fields(archive, middle + 1).name_offset : names_end;
+    if (name_end < fields.name_offset || name_end > archive.size()) return std::nullopt;
+    const int order = std::string_view(text + fields.name_offset, name_end - fields.name_offset).compare(name);
     if (order == 0) return part(archive, fields.data_offset, fields.data_size);
     if (order < 0) {
       low = middle + 1;

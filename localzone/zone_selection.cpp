@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <span>
 
@@ -30,8 +31,9 @@ class JoinedPath {
       if (long_ == nullptr) return;
       out = {long_.get(), size + 1};
     }
-    std::copy(directory.begin(), directory.end(), out.begin());
-    std::copy(name.begin(), name.end(), out.begin() + static_cast<std::ptrdiff_t>(directory.size()));
+    // The parts cannot overlap the array: memcpy, not std::copy's memmove.
+    std::memcpy(out.data(), directory.data(), directory.size());
+    std::memcpy(out.data() + directory.size(), name.data(), name.size());
     out[size] = '\0';
     path_ = out.data();
   }

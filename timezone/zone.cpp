@@ -23,6 +23,14 @@ std::size_t latest_at_or_before(std::span<const std::byte> times, std::int64_t i
   return low;
 }
 
+// The record of type `index`, which parse_zone_file found below the type
+// count for every index the file holds.
+LocalTimeType type_record(std::span<const std::byte> types, std::size_t index) {
+  const std::byte* record = types.data() + index * tzif::type_record_size;
+  return {static_cast<std::int32_t>(load<std::endian::big, std::uint32_t>(std::span<const std::byte, 4>(record, 4))),
+          record[tzif::type_daylight_at] != std::byte{0}};
+}
+
 }  // namespace
 
 std::int64_t Zone::transition_time(std::size_t index) const {
@@ -37,14 +45,20 @@ LocalTimeType Zone::type(std::size_t index) const {
 
 LocalTimeType Zone::local_time_type_at(std::int64_t instant) const {
   if (types_.empty()) return {0, false};
+  return time_size_ == 8 ? local_time_type_in<8>(instant) : local_time_type_in<4>(instant);
+}
+
+template <std::size_t TimeSize>
+LocalTimeType Zone::local_time_type_in(std::int64_t instant) const {
   const std::size_t count = transition_count();
-  if (count == 0 || instant < transition_time(0)) return type(type_before_first_);
-  if (instant > transition_time(count - 1)) {
+  if (count == 0 || instant < tzif::read_time_at<TimeSize>(transition_times_, 0)) {
+    return type_record(types_, type_before_first_);
+  }
+  if (instant > tzif::read_time_at<TimeSize>(transition_times_, count - 1)) {
     if (const auto type = footer_rule_.local_time_type_at(instant)) return *type;
   }
-  const std::size_t latest = time_size_ == 8 ? latest_at_or_before<8>(transition_times_, instant)
-                                             : latest_at_or_before<4>(transition_times_, instant);
-  return type(std::to_integer<std::size_t>(type_indices_[latest]));
+  const std::size_t latest = latest_at_or_before<TimeSize>(transition_times_, instant);
+  return type_record(types_, std::to_integer<std::size_t>(type_indices_[latest]));
 }
 
 }  // namespace varnel::tz

@@ -58,6 +58,9 @@ class Zone {
  private:
   friend std::optional<Zone> parse_zone_file(std::span<const std::byte> file);
 
+  template <std::size_t TimeSize>
+  [[nodiscard]] LocalTimeType local_time_type_in(std::int64_t instant) const;
+
   std::span<const std::byte> transition_times_;  // big-endian, time_size_ bytes each
   std::span<const std::byte> type_indices_;      // one byte each
   std::span<const std::byte> types_;             // utc offset, daylight flag, name index

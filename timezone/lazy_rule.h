@@ -1,20 +1,23 @@
-// A zone file's footer rule, parsed the first time a lookup needs it: most
-// instants fall within a file's transitions, and then the rule costs nothing.
+// A zone file's footer rule, found and parsed the first time a lookup needs
+// it: most instants fall within a file's transitions, and then the footer
+// costs nothing.
 //
-//   LazyRule rule("EST5EDT,M3.2.0,M11.1.0");  // nothing parsed yet
+//   LazyRule rule(footer);  // footer: the bytes "\nEST5EDT,M3.2.0,M11.1.0\n"
 //   rule.local_time_type_at(instant)  // parses, keeps the rule, and applies it
 //   rule.local_time_type_at(later)    // applies the rule kept
 //
-// Parsing is a pure function of the text, so when it happens never changes an
-// answer. Threads may share one: the first to finish parsing publishes its
-// result, and one that finds nothing published (not yet, or still being
-// written) uses a copy it parsed itself; no thread ever waits.
+// The footer (RFC 8536 section 3.3) is a newline, the rule, and a newline;
+// bytes not of that shape hold no rule. Finding and parsing it is a pure
+// function of the bytes, so when it happens never changes an answer. Threads may share one: the first to finish parsing
+// publishes its result, and one that finds nothing published (not yet, or still being written) uses a copy it parsed
+// itself; no thread ever waits.
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string_view>
+#include <span>
 
 #include "timezone/local_time_type.h"
 #include "timezone/posix_rule.h"
@@ -24,20 +27,21 @@ namespace varnel::tz {
 class LazyRule {
  public:
   constexpr LazyRule() = default;
-  explicit constexpr LazyRule(std::string_view text) : text_(text) {}
+  // `footer`: what follows the last data block of a version 2 or 3 file.
+  explicit constexpr LazyRule(std::span<const std::byte> footer) : footer_(footer) {}
   // A copy starts unparsed: zones are copied while they are chosen, before
   // any lookup. Only the owner assigns, before it shares the rule.
-  LazyRule(const LazyRule& other) : text_(other.text_) {}
+  LazyRule(const LazyRule& other) : footer_(other.footer_) {}
   LazyRule& operator=(const LazyRule& other) {
     if (this != &other) {
-      text_ = other.text_;
+      footer_ = other.footer_;
       state_.store(State::unparsed, std::memory_order_relaxed);
     }
     return *this;
   }
   ~LazyRule() = default;
 
-  // The rule, or nothing when the text is empty or not a rule.
+  // The rule, or nothing when the footer is missing, empty or not a rule.
   [[nodiscard]] std::optional<PosixRule> get() const;
   // The rule's local time type at `instant`, or nothing without a rule.
   [[nodiscard]] std::optional<LocalTimeType> local_time_type_at(std::int64_t instant) const;
@@ -49,7 +53,7 @@ class LazyRule {
   // thread got there first), or nothing; `own` holds the copy parsed here.
   const PosixRule* rule(std::optional<PosixRule>& own) const;
 
-  std::string_view text_;
+  std::span<const std::byte> footer_;
   // Written once, by the thread that moves `state_` from unparsed to
   // being_written; read only after `state_` is seen published.
   mutable PosixRule rule_{};

@@ -49,15 +49,6 @@ std::uint32_t type_before_first(std::span<const std::byte> indices, std::span<co
   return 0;
 }
 
-// The footer's text, when the bytes after the last block are "\n" text "\n".
-std::string_view footer_text(std::span<const std::byte> rest) {
-  if (rest.size() < 2 || rest[0] != std::byte{'\n'}) return {};
-  const std::string_view text(reinterpret_cast<const char*>(rest.data()) + 1, rest.size() - 1);
-  const std::size_t end = text.find('\n');
-  if (end == std::string_view::npos) return {};
-  return text.substr(0, end);
-}
-
 }  // namespace
 
 std::optional<ZoneFileParts> find_zone_file_parts(std::span<const std::byte> file) {
@@ -139,7 +130,7 @@ std::optional<Zone> parse_zone_file(std::span<const std::byte> file) {
   zone.types_ = types;
   zone.time_size_ = static_cast<std::uint8_t>(parts->time_size);
   zone.type_before_first_ = indices.empty() ? 0 : type_before_first(indices, types, first_type_used);
-  if (parts->version != std::byte{0}) zone.footer_rule_ = LazyRule(footer_text(parts->after));
+  if (parts->version != std::byte{0}) zone.footer_rule_ = LazyRule(parts->after);
   return zone;
 }
 

@@ -22,16 +22,26 @@ std::optional<LocalTimeType> expected(std::string_view text, std::int64_t instan
   return rule->local_time_type_at(instant);
 }
 
+// A footer as a zone file ends: the rule between two newlines.
+std::vector<std::byte> footer_of(std::string_view text) {
+  std::vector<std::byte> footer{std::byte{'\n'}};
+  for (const char c : text) footer.push_back(static_cast<std::byte>(c));
+  footer.push_back(std::byte{'\n'});
+  return footer;
+}
+
 bool same(const std::optional<LocalTimeType>& a, const std::optional<LocalTimeType>& b) {
   return a.has_value() == b.has_value() && (!a || (a->utc_offset == b->utc_offset && a->is_daylight == b->is_daylight));
 }
 
-// The first lookup parses and keeps the result, rule or none; later ones,
-// and copies, answer from it as the parse would.
+// The first lookup finds the footer's rule, parses it and keeps the
+// result, rule or none; later ones, and copies, answer from it as the parse
+// would. (Footers of other shapes are the zone file tests'.)
 TEST(LazyRule, AnswersAsTheParseDoesBeforeAndAfterKeepingIt) {
   for (const std::string_view text : {"EST5EDT,M3.2.0,M11.1.0", "<+0330>-3:30", "EST5EDT,M3.2.0", ""}) {
     SCOPED_TRACE(text);
-    const LazyRule rule(text);
+    const auto footer = footer_of(text);
+    const LazyRule rule(footer);
     for (int round = 0; round < 2; ++round) {
       for (const std::int64_t instant : instants) {
         EXPECT_TRUE(same(rule.local_time_type_at(instant), expected(text, instant))) << instant;
@@ -54,8 +64,9 @@ TEST(LazyRule, AnswersAsTheParseDoesBeforeAndAfterKeepingIt) {
 TEST(LazyRule, ThreadsSharingOneAllGetTheParsedAnswer) {
   constexpr std::string_view text = "EST5EDT,M3.2.0,M11.1.0";
   constexpr int threads = 8;
+  const auto footer = footer_of(text);
   for (int trial = 0; trial < 20; ++trial) {
-    const LazyRule rule(text);
+    const LazyRule rule(footer);
     std::latch start(threads);
     std::vector<int> wrong(threads);
     std::vector<std::thread> askers;

@@ -1,20 +1,6 @@
 #include "timezone/lazy_rule.h"
 
-#include <string_view>
-
 namespace varnel::tz {
-namespace {
-
-// The rule's text, when the footer is "\n" text "\n".
-std::string_view footer_text(std::span<const std::byte> footer) {
-  if (footer.size() < 2 || footer[0] != std::byte{'\n'}) return {};
-  const std::string_view text(reinterpret_cast<const char*>(footer.data()) + 1, footer.size() - 1);
-  const std::size_t end = text.find('\n');
-  if (end == std::string_view::npos) return {};
-  return text.substr(0, end);
-}
-
-}  // namespace
 
 const PosixRule* LazyRule::rule(std::optional<PosixRule>& own) const {
   switch (state_.load(std::memory_order_acquire)) {
@@ -26,7 +12,7 @@ const PosixRule* LazyRule::rule(std::optional<PosixRule>& own) const {
     case State::being_written:
       break;
   }
-  own = parse_posix_rule(footer_text(footer_));
+  own = parse_footer_rule(footer_);
   State expected = State::unparsed;
   if (state_.compare_exchange_strong(expected, State::being_written, std::memory_order_relaxed)) {
     if (own) rule_ = *own;

@@ -25,9 +25,13 @@ bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 // looks at each character once.
 class RuleReader {
  public:
-  explicit RuleReader(std::string_view text) : next_(text.data()), end_(text.data() + text.size()) {}
+  // Where the rule ends: at the end of the text, or for a footer's rule at
+  // its closing newline (no class of rule characters holds '\n').
+  enum class End : std::uint8_t { text, newline };
 
-  [[nodiscard]] bool at_end() const { return next_ == end_; }
+  RuleReader(std::string_view text, End end) : next_(text.data()), end_(text.data() + text.size()), ends_at_(end) {}
+
+  [[nodiscard]] bool at_end() const { return ends_at_ == End::text ? next_ == end_ : next_ != end_ && *next_ == '\n'; }
   // The character `ahead` of the next, or '\0' past the end, which no
   // class of rule characters holds.
   [[nodiscard]] char peek(std::size_t ahead = 0) const {
@@ -36,7 +40,7 @@ class RuleReader {
   [[nodiscard]] bool next_is_offset() const { return is_digit(peek()) || peek() == '+' || peek() == '-'; }
 
   bool skip(char c) {
-    if (at_end() || *next_ != c) return false;
+    if (next_ == end_ || *next_ != c) return false;
     ++next_;
     return true;
   }
@@ -121,6 +125,7 @@ class RuleReader {
  private:
   const char* next_;
   const char* end_;
+  End ends_at_;
 };
 
 // A year as the change rules see it: its first day (days since 1970-01-01)
@@ -244,8 +249,9 @@ PosixRule::YearChanges PosixRule::changes_in_year(std::int64_t year) const {
           static_cast<std::int64_t>(change_instant(daylight_end, y, daylight_offset))};
 }
 
-std::optional<PosixRule> parse_posix_rule(std::string_view text) {
-  RuleReader reader(text);
+namespace {
+
+std::optional<PosixRule> parse_rule(RuleReader& reader) {
   PosixRule rule;
   if (!reader.name()) return std::nullopt;
   const std::int32_t standard_west = reader.signed_duration(24);
@@ -273,6 +279,19 @@ std::optional<PosixRule> parse_posix_rule(std::string_view text) {
     return std::nullopt;
   }
   return rule;
+}
+
+}  // namespace
+
+std::optional<PosixRule> parse_posix_rule(std::string_view text) {
+  RuleReader reader(text, RuleReader::End::text);
+  return parse_rule(reader);
+}
+
+std::optional<PosixRule> parse_footer_rule(std::span<const std::byte> footer) {
+  if (footer.empty() || footer[0] != std::byte{'\n'}) return std::nullopt;
+  RuleReader reader({reinterpret_cast<const char*>(footer.data()) + 1, footer.size() - 1}, RuleReader::End::newline);
+  return parse_rule(reader);
 }
 
 }  // namespace varnel::tz

@@ -17,8 +17,10 @@
 // 24:00 plus the daylight shift is daylight time all year.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "timezone/local_time_type.h"
@@ -61,5 +63,11 @@ struct PosixRule {
 
 // The rule, or nothing when `text` is not a complete, well-formed rule.
 [[nodiscard]] std::optional<PosixRule> parse_posix_rule(std::string_view text);
+
+// The rule of a zone file's footer (RFC 8536 section 3.3), the bytes after
+// its last data block: a newline, the rule, and a newline; nothing when they
+// are not of that shape or what lies between the newlines is not a rule, as
+// parse_posix_rule decides. Read in place, up to the closing newline.
+[[nodiscard]] std::optional<PosixRule> parse_footer_rule(std::span<const std::byte> footer);
 
 }  // namespace varnel::tz

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,43 @@ TEST(PosixRule, RulesCutShort) {
         std::find(rules_of_their_own.begin(), rules_of_their_own.end(), text) != rules_of_their_own.end();
     EXPECT_EQ(parse_posix_rule(text).has_value(), whole) << text;
   }
+}
+
+bool same_change(const ChangeRule& a, const ChangeRule& b) {
+  return a.kind == b.kind && a.day == b.day && a.month == b.month && a.week == b.week && a.time == b.time;
+}
+
+bool same_rule(const std::optional<PosixRule>& a, const std::optional<PosixRule>& b) {
+  if (!a || !b) return a.has_value() == b.has_value();
+  return a->standard_offset == b->standard_offset && a->daylight_offset == b->daylight_offset &&
+         a->has_daylight == b->has_daylight && same_change(a->daylight_start, b->daylight_start) &&
+         same_change(a->daylight_end, b->daylight_end);
+}
+
+std::vector<std::byte> bytes(const std::string& text) {
+  std::vector<std::byte> out;
+  for (const char c : text) out.push_back(static_cast<std::byte>(c));
+  return out;
+}
+
+// A footer's rule is the text between its two newlines, read in place: the
+// same rule as that text alone gives, and nothing for a footer of any other
+// shape.
+TEST(PosixRule, AFootersRuleIsTheTextBetweenItsNewlines) {
+  for (const std::string text : {"EST5", "EST5EDT", "EST5EDT,M3.2.0,M11.1.0", "EST5EDT,M3.2.0,M11.1.0/2",
+                                 "<+0330>-3:30", "CET-1CEST,M3.5.0,M10.5.0/3", "", "EST", "EST5EDT,M3.2.0",
+                                 "EST5EDT,M3.2.0,M11.1.0,", "EST5 ", "EST5\r", "EST5EDT4x"}) {
+    SCOPED_TRACE(text);
+    const auto expected = parse_posix_rule(text);
+    EXPECT_TRUE(same_rule(parse_footer_rule(bytes("\n" + text + "\n")), expected));
+    // What follows the closing newline is not the rule's.
+    EXPECT_TRUE(same_rule(parse_footer_rule(bytes("\n" + text + "\nEDT4")), expected));
+    EXPECT_FALSE(parse_footer_rule(bytes("\n" + text)));           // never closed
+    EXPECT_FALSE(parse_footer_rule(bytes(text + "\n")));           // never opened
+    EXPECT_FALSE(parse_footer_rule(bytes("\r\n" + text + "\n")));  // opened by something else
+  }
+  EXPECT_FALSE(parse_footer_rule({}));
+  EXPECT_FALSE(parse_footer_rule(bytes("\nEST\n5\n")));
 }
 
 TEST(PosixRule, RejectsMalformedRules) {

@@ -4,10 +4,8 @@ namespace varnel::tz {
 
 const PosixRule* LazyRule::rule(std::optional<PosixRule>& own) const {
   switch (state_.load(std::memory_order_acquire)) {
-    case State::published_rule:
-      return &rule_;
-    case State::published_none:
-      return nullptr;
+    case State::published:
+      return rule_ ? &*rule_ : nullptr;
     case State::unparsed:
     case State::being_written:
       break;
@@ -15,8 +13,8 @@ const PosixRule* LazyRule::rule(std::optional<PosixRule>& own) const {
   own = parse_footer_rule(footer_);
   State expected = State::unparsed;
   if (state_.compare_exchange_strong(expected, State::being_written, std::memory_order_relaxed)) {
-    if (own) rule_ = *own;
-    state_.store(own ? State::published_rule : State::published_none, std::memory_order_release);
+    rule_ = own;
+    state_.store(State::published, std::memory_order_release);
   }
   return own ? &*own : nullptr;
 }

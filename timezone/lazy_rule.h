@@ -47,16 +47,17 @@ class LazyRule {
   [[nodiscard]] std::optional<LocalTimeType> local_time_type_at(std::int64_t instant) const;
 
  private:
-  enum class State : std::uint8_t { unparsed, being_written, published_rule, published_none };
+  enum class State : std::uint8_t { unparsed, being_written, published };
 
   // The published rule, or else one parsed now (published when no other
   // thread got there first), or nothing; `own` holds the copy parsed here.
   const PosixRule* rule(std::optional<PosixRule>& own) const;
 
   std::span<const std::byte> footer_;
-  // Written once, by the thread that moves `state_` from unparsed to
-  // being_written; read only after `state_` is seen published.
-  mutable PosixRule rule_{};
+  // The result, rule or none: written once, by the thread that moves
+  // `state_` from unparsed to being_written; read only after `state_` is
+  // seen published. Empty until then, which a copy starts as.
+  mutable std::optional<PosixRule> rule_;
   mutable std::atomic<State> state_{State::unparsed};
 };
 

@@ -16,9 +16,11 @@
 namespace varnel::localzone {
 namespace {
 
-// `directory` + `name` as a C string. Every zone name of a database fits the
-// array, so that the search stays on the stack's first page; a longer name,
-// up to the longest path open() takes, is joined on the heap.
+// `directory` + `name` as a C string. Every zone of a database fits the
+// array under every directory (the longest, "/usr/share/lib/zoneinfo/" and a
+// 38-character name such as "posix/America/Argentina/ComodRivadavia", takes
+// 63 bytes with its NUL), so that the search takes little stack; a longer
+// name, up to the longest path open() takes, is joined on the heap.
 class JoinedPath {
  public:
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): short_ is written before it is read
@@ -48,20 +50,41 @@ class JoinedPath {
   struct Free {
     void operator()(char* text) const { std::free(text); }
   };
-  std::array<char, 128> short_;
+  std::array<char, 64> short_;
   std::unique_ptr<char, Free> long_;
   const char* path_ = nullptr;
 };
 
-// The zone in the file `directory` + `name`, when it loads.
-std::optional<SelectedZone> load_zone(std::string_view directory, std::string_view name, std::span<std::byte> buffer) {
+// The zone in the file `directory` + `name` into `selected`, when it loads.
+bool load_zone(std::string_view directory, std::string_view name, std::span<std::byte> buffer, SelectedZone& selected) {
   const JoinedPath path(directory, name);
-  if (path.c_str() == nullptr) return std::nullopt;
+  if (path.c_str() == nullptr) return false;
   auto bytes = files::read_regular_file(path.c_str(), tz::max_zone_file_size, buffer);
-  if (!bytes) return std::nullopt;
-  auto zone = tz::parse_zone_file(bytes->bytes());
-  if (!zone) return std::nullopt;
-  return SelectedZone{*zone, std::move(*bytes)};
+  if (!bytes) return false;
+  const auto zone = tz::parse_zone_file(bytes->bytes());
+  if (!zone) return false;
+  // Member by member: a whole SelectedZone built first would take its
+  // size of stack again.
+  selected.zone = *zone;
+  selected.bytes = std::move(*bytes);
+  return true;
+}
+
+// The zone `tz` names in the archive, or UTC. A function of its own, never
+// inlined, so that its name buffer takes stack only when the archive is
+// searched, not under every zone file that loads.
+[[gnu::noinline]] SelectedZone archived_zone(std::string_view tz, std::span<const std::byte> archive) {
+  std::array<char, tz::max_archived_name_size> name{};
+  if (auto archived = archive_name(tz, name)) {
+    // The zone database's posix/ holds the same zones as its top level.
+    constexpr std::string_view posix = "posix/";
+    if (archived->starts_with(posix)) archived->remove_prefix(posix.size());
+    if (const auto bytes = tz::find_in_zone_archive(archive, *archived);
+        bytes && bytes->size() <= tz::max_zone_file_size) {
+      if (const auto zone = tz::parse_zone_file(*bytes)) return {*zone, {}};
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -76,25 +99,19 @@ bool has_parent_component(std::string_view name) {
 }
 
 SelectedZone select_zone(std::optional<std::string_view> tz, const ZoneSearch& search) {
+  // One zone, UTC until a file loads into it, returned from every path, so
+  // that it is built in the caller's place.
+  SelectedZone selected;
   if (!tz) {
-    if (auto zone = load_zone(search.default_directory, search.default_name, search.buffer)) return std::move(*zone);
-    return {};
+    static_cast<void>(load_zone(search.default_directory, search.default_name, search.buffer, selected));
+    return selected;
   }
-  if (tz->empty() || *tz == "UTC" || has_parent_component(*tz)) return {};
+  if (tz->empty() || *tz == "UTC" || has_parent_component(*tz)) return selected;
   for (const std::string_view directory : search.directories) {
-    if (auto zone = load_zone(directory, *tz, search.buffer)) return std::move(*zone);
+    if (load_zone(directory, *tz, search.buffer, selected)) return selected;
   }
-  std::array<char, tz::max_archived_name_size> name{};
-  if (auto archived = archive_name(*tz, name)) {
-    // The zone database's posix/ holds the same zones as its top level.
-    constexpr std::string_view posix = "posix/";
-    if (archived->starts_with(posix)) archived->remove_prefix(posix.size());
-    if (const auto bytes = tz::find_in_zone_archive(search.archive, *archived);
-        bytes && bytes->size() <= tz::max_zone_file_size) {
-      if (const auto zone = tz::parse_zone_file(*bytes)) return {*zone, {}};
-    }
-  }
-  return {};
+  selected = archived_zone(*tz, search.archive);
+  return selected;
 }
 
 }  // namespace varnel::localzone

@@ -51,34 +51,37 @@ std::uint32_t type_before_first(std::span<const std::byte> indices, std::span<co
 
 }  // namespace
 
-std::optional<ZoneFileParts> find_zone_file_parts(std::span<const std::byte> file) {
-  if (file.size() < tzif::header_size) return std::nullopt;
+namespace {
+
+// The parts of `file` into `parts`, or false when its header and sizes are
+// not consistent.
+bool find_parts(std::span<const std::byte> file, ZoneFileParts& parts) {
+  if (file.size() < tzif::header_size) return false;
   Header header = file.first<tzif::header_size>();
-  if (!has_magic(header)) return std::nullopt;
-  ZoneFileParts parts;
+  if (!has_magic(header)) return false;
   parts.version = header[tzif::version_at];
   if (parts.version != std::byte{0} && parts.version != std::byte{'2'} && parts.version != std::byte{'3'}) {
-    return std::nullopt;
+    return false;
   }
 
   parts.time_size = 4;
   std::span<const std::byte> rest = file.subspan(tzif::header_size);
   if (parts.version != std::byte{0}) {
     const std::uint64_t skipped = block_size(tzif::read_counts(header), 4);
-    if (rest.size() < skipped + tzif::header_size) return std::nullopt;
+    if (rest.size() < skipped + tzif::header_size) return false;
     parts.skipped = file.first(tzif::header_size + skipped);
     header = rest.subspan(skipped).first<tzif::header_size>();
-    if (!has_magic(header)) return std::nullopt;
+    if (!has_magic(header)) return false;
     rest = rest.subspan(skipped + tzif::header_size);
     parts.time_size = 8;
   }
   parts.header = header;
 
   const tzif::Counts counts = tzif::read_counts(header);
-  if (counts.types == 0 || rest.size() < block_size(counts, parts.time_size)) return std::nullopt;
+  if (counts.types == 0 || rest.size() < block_size(counts, parts.time_size)) return false;
   if ((counts.standard_indicators != 0 && counts.standard_indicators != counts.types) ||
       (counts.ut_indicators != 0 && counts.ut_indicators != counts.types)) {
-    return std::nullopt;
+    return false;
   }
 
   const auto take = [&](std::uint64_t size) {
@@ -94,44 +97,60 @@ std::optional<ZoneFileParts> find_zone_file_parts(std::span<const std::byte> fil
   parts.standard_indicators = take(counts.standard_indicators);
   parts.ut_indicators = take(counts.ut_indicators);
   parts.after = rest;
+  return true;
+}
+
+}  // namespace
+
+std::optional<ZoneFileParts> find_zone_file_parts(std::span<const std::byte> file) {
+  // Found in place in the result, which the caller holds, rather than
+  // copied there: the parts are a dozen spans.
+  std::optional<ZoneFileParts> parts(std::in_place);
+  if (!find_parts(file, *parts)) parts.reset();
   return parts;
 }
 
 std::optional<Zone> parse_zone_file(std::span<const std::byte> file) {
-  const auto parts = find_zone_file_parts(file);
-  if (!parts) return std::nullopt;
-  const std::span<const std::byte> times = parts->times;
-  const std::span<const std::byte> indices = parts->type_indices;
-  const std::span<const std::byte> types = parts->types;
-  const std::size_t type_count = types.size() / type_record_size;
-  for (std::size_t type = 0; type < type_count; ++type) {
-    const auto record = types.subspan(type * type_record_size, type_record_size);
-    if (static_cast<std::int32_t>(load<std::endian::big, std::uint32_t>(record.first<4>())) ==
-            std::numeric_limits<std::int32_t>::min() ||
-        std::to_integer<std::size_t>(record[tzif::type_name_at]) >= parts->names.size()) {
-      return std::nullopt;
+  // Built in place in the result, which the caller holds, rather than
+  // copied there.
+  std::optional<Zone> result(std::in_place);
+  const auto check_and_fill = [&file](Zone& zone) {
+    const auto parts = find_zone_file_parts(file);
+    if (!parts) return false;
+    const std::span<const std::byte> times = parts->times;
+    const std::span<const std::byte> indices = parts->type_indices;
+    const std::span<const std::byte> types = parts->types;
+    const std::size_t type_count = types.size() / type_record_size;
+    for (std::size_t type = 0; type < type_count; ++type) {
+      const auto record = types.subspan(type * type_record_size, type_record_size);
+      if (static_cast<std::int32_t>(load<std::endian::big, std::uint32_t>(record.first<4>())) ==
+              std::numeric_limits<std::int32_t>::min() ||
+          std::to_integer<std::size_t>(record[tzif::type_name_at]) >= parts->names.size()) {
+        return false;
+      }
     }
-  }
 
-  if (!strictly_ascending(times, parts->time_size)) return std::nullopt;
-  // Branch-free minimum and maximum, which the compiler vectorises.
-  std::uint8_t smallest_index = std::numeric_limits<std::uint8_t>::max();
-  std::uint8_t largest_index = 0;
-  for (const std::byte index : indices) {
-    smallest_index = std::min(smallest_index, std::to_integer<std::uint8_t>(index));
-    largest_index = std::max(largest_index, std::to_integer<std::uint8_t>(index));
-  }
-  if (largest_index >= type_count) return std::nullopt;
-  const bool first_type_used = !indices.empty() && smallest_index == 0;
+    if (!strictly_ascending(times, parts->time_size)) return false;
+    // Branch-free minimum and maximum, which the compiler vectorises.
+    std::uint8_t smallest_index = std::numeric_limits<std::uint8_t>::max();
+    std::uint8_t largest_index = 0;
+    for (const std::byte index : indices) {
+      smallest_index = std::min(smallest_index, std::to_integer<std::uint8_t>(index));
+      largest_index = std::max(largest_index, std::to_integer<std::uint8_t>(index));
+    }
+    if (largest_index >= type_count) return false;
+    const bool first_type_used = !indices.empty() && smallest_index == 0;
 
-  Zone zone;
-  zone.transition_times_ = times;
-  zone.type_indices_ = indices;
-  zone.types_ = types;
-  zone.time_size_ = static_cast<std::uint8_t>(parts->time_size);
-  zone.type_before_first_ = indices.empty() ? 0 : type_before_first(indices, types, first_type_used);
-  if (parts->version != std::byte{0}) zone.footer_rule_ = LazyRule(parts->after);
-  return zone;
+    zone.transition_times_ = times;
+    zone.type_indices_ = indices;
+    zone.types_ = types;
+    zone.time_size_ = static_cast<std::uint8_t>(parts->time_size);
+    zone.type_before_first_ = indices.empty() ? 0 : type_before_first(indices, types, first_type_used);
+    if (parts->version != std::byte{0}) zone.footer_rule_ = LazyRule(parts->after);
+    return true;
+  };
+  if (!check_and_fill(*result)) result.reset();
+  return result;
 }
 
 }  // namespace varnel::tz

@@ -55,25 +55,41 @@ class JoinedPath {
   const char* path_ = nullptr;
 };
 
+// Choosing a zone runs under the logger's and the caller's frames, so its
+// steps keep their locals apart: each function below that is never inlined
+// holds its own only while it runs, not under the next step's call.
+
+// The bytes of the file `directory` + `name`, when it is a regular file of
+// bounded size.
+[[gnu::noinline]] std::optional<files::FileBytes> read_zone_file(std::string_view directory, std::string_view name,
+                                                                 std::span<std::byte> buffer) {
+  const JoinedPath path(directory, name);
+  if (path.c_str() == nullptr) return std::nullopt;
+  return files::read_regular_file(path.c_str(), tz::max_zone_file_size, buffer);
+}
+
+// The zone the bytes describe into `zone`, when they are a zone file.
+[[gnu::noinline]] bool parse_into(std::span<const std::byte> bytes, tz::Zone& zone) {
+  const auto parsed = tz::parse_zone_file(bytes);
+  if (!parsed) return false;
+  zone = *parsed;
+  return true;
+}
+
 // The zone in the file `directory` + `name` into `selected`, when it loads.
 bool load_zone(std::string_view directory, std::string_view name, std::span<std::byte> buffer, SelectedZone& selected) {
-  const JoinedPath path(directory, name);
-  if (path.c_str() == nullptr) return false;
-  auto bytes = files::read_regular_file(path.c_str(), tz::max_zone_file_size, buffer);
-  if (!bytes) return false;
-  const auto zone = tz::parse_zone_file(bytes->bytes());
-  if (!zone) return false;
-  // Member by member: a whole SelectedZone built first would take its
-  // size of stack again.
-  selected.zone = *zone;
+  auto bytes = read_zone_file(directory, name, buffer);
+  if (!bytes || !parse_into(bytes->bytes(), selected.zone)) return false;
   selected.bytes = std::move(*bytes);
   return true;
 }
 
-// The zone `tz` names in the archive, or UTC. A function of its own, never
-// inlined, so that its name buffer takes stack only when the archive is
-// searched, not under every zone file that loads.
-[[gnu::noinline]] SelectedZone archived_zone(std::string_view tz, std::span<const std::byte> archive) {
+// The zone `tz` names in the archive into `selected`, when it has one that
+// loads. A function of its own, never inlined, so that its name buffer takes
+// stack only when the archive is searched, not under every zone file that
+// loads.
+[[gnu::noinline]] void load_archived_zone(std::string_view tz, std::span<const std::byte> archive,
+                                          SelectedZone& selected) {
   std::array<char, tz::max_archived_name_size> name{};
   if (auto archived = archive_name(tz, name)) {
     // The zone database's posix/ holds the same zones as its top level.
@@ -81,10 +97,9 @@ bool load_zone(std::string_view directory, std::string_view name, std::span<std:
     if (archived->starts_with(posix)) archived->remove_prefix(posix.size());
     if (const auto bytes = tz::find_in_zone_archive(archive, *archived);
         bytes && bytes->size() <= tz::max_zone_file_size) {
-      if (const auto zone = tz::parse_zone_file(*bytes)) return {*zone, {}};
+      if (const auto zone = tz::parse_zone_file(*bytes)) selected.zone = *zone;
     }
   }
-  return {};
 }
 
 }  // namespace
@@ -110,7 +125,7 @@ SelectedZone select_zone(std::optional<std::string_view> tz, const ZoneSearch& s
   for (const std::string_view directory : search.directories) {
     if (load_zone(directory, *tz, search.buffer, selected)) return selected;
   }
-  selected = archived_zone(*tz, search.archive);
+  load_archived_zone(*tz, search.archive, selected);
   return selected;
 }
 

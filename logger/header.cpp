@@ -1,5 +1,6 @@
 #include "logger/header.h"
 
+#include <array>
 #include <cstddef>
 
 #include "logger/decimal.h"
@@ -10,10 +11,22 @@ namespace {
 // The longest header: a sign and 19 digits of year, then "/MM/DD HH:MM:SS ".
 constexpr std::size_t max_header_size = 40;
 
-// Two digits of a value from 0 to 99.
+// "00" to "99", two characters each: a pair of digits is then two loads,
+// not a division.
+constexpr std::array<char, 200> digit_pairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t value = 0; value < 100; ++value) {
+    pairs[2 * value] = static_cast<char>('0' + value / 10);
+    pairs[2 * value + 1] = static_cast<char>('0' + value % 10);
+  }
+  return pairs;
+}();
+
+// Two digits of a value from 0 to 99, which every caller's field is.
 char* put_two(char* out, int value) {
-  *out++ = static_cast<char>('0' + value / 10);
-  *out++ = static_cast<char>('0' + value % 10);
+  const char* pair = digit_pairs.data() + 2 * static_cast<std::size_t>(value);
+  *out++ = pair[0];
+  *out++ = pair[1];
   return out;
 }
 

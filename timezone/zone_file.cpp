@@ -84,9 +84,12 @@ bool find_parts(std::span<const std::byte> file, ZoneFileParts& parts) {
     return false;
   }
 
-  const auto take = [&](std::uint64_t size) {
-    const auto part = rest.first(size);
-    rest = rest.subspan(size);
+  // The block's whole size was checked against what remains, so each part
+  // lies inside and is taken without a check of its own.
+  const std::byte* next = rest.data();
+  const auto take = [&next](std::uint64_t size) {
+    const std::span<const std::byte> part(next, size);
+    next += size;
     return part;
   };
   parts.times = take(std::uint64_t{counts.transitions} * parts.time_size);
@@ -96,7 +99,7 @@ bool find_parts(std::span<const std::byte> file, ZoneFileParts& parts) {
   parts.leap_records = take(std::uint64_t{counts.leap_seconds} * (parts.time_size + 4));
   parts.standard_indicators = take(counts.standard_indicators);
   parts.ut_indicators = take(counts.ut_indicators);
-  parts.after = rest;
+  parts.after = {next, static_cast<std::size_t>(rest.data() + rest.size() - next)};
   return true;
 }
 

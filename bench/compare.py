@@ -21,14 +21,14 @@ and TZ=Europe/Paris with the zone directories hidden (every program then runs
 in a private mount namespace with an empty, read-only directory over each
 directory that localzone/zone_directories.h lists, so that varnel takes the
 zone from its archive and the floors find no file), it prints, as a Markdown
-table: wall time as ratios (the
-median of paired rounds, each round --runs runs of each program in turn, all
-on one processor, the program timed first alternating from round to round),
-instructions (valgrind's callgrind: the same count on
-every run), system calls (strace) and minor page faults (the kernel's count
-for one run, the median); then the stripped sizes. Machines are noisy: read
-the ratios, not the absolute times. Needs valgrind and strace, and for the
-hidden directories unshare(1) and mount rights (root, or user namespaces).
+table: wall time as ratios (the median of paired rounds, each round --runs
+runs of each program in turn, all on one processor, the program timed first
+alternating from round to round), instructions (valgrind's callgrind: the
+same count on every run), system calls (strace) and minor page faults (the
+kernel's count for one run, the median); then the stripped sizes. Machines
+are noisy: read the ratios, not the absolute times. Needs valgrind and
+strace, and for the hidden directories unshare(1) and mount rights (root, or
+user namespaces).
 """
 import argparse
 import os

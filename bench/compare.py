@@ -1,4 +1,4 @@
-#!/ usr / bin / env python3
+#!/usr/bin/env python3
 """Whole-process cost of a varnel build against the least program that does its work.
 
   cmake --build --preset release --target varnel_comparison
@@ -55,7 +55,7 @@ built_floors = [(label, path) for label, path in built_floors if os.path.exists(
 for path in (built_varnel, loop):
     if not os.path.exists(path):
         sys.exit("no %s: build the varnel_comparison target first" % path)
-#Copies at paths of one length : program - 0, program - 1 ... in one folder.
+# Copies at paths of one length: program-0, program-1 ... in one folder.
 scratch = tempfile.mkdtemp(prefix="varnel-compare-")
 def copied(path, index):
     copy = os.path.join(scratch, "program-%d" % index)
@@ -64,7 +64,7 @@ def copied(path, index):
 varnel = copied(built_varnel, 0)
 floors = [(label, copied(path, index + 1)) for index, (label, path) in enumerate(built_floors)]
 date = ["/usr/bin/date", "+%Y/%m/%d %H:%M:%S Hello World"]
-#The zone directories, from their one list.
+# The zone directories, from their one list.
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "localzone", "zone_directories.h")) as header:
     listed = re.search(r"zone_directories = \{([^}]*)\}", header.read())
 zone_directories = re.findall(r'zone_directory\("([^"]*)"\)', listed.group(1) if listed else "")
@@ -74,11 +74,12 @@ hiding = ["unshare", "--mount", "--map-root-user", "sh", "-c",
           'for d in "$@"; do case $d in --) shift; break;; esac; shift; '
           '[ -d "$d" ] && { mount -t tmpfs -o ro none "$d" || exit 1; }; done; exec "$@"', "sh",
           *zone_directories, "--"]
-#One processor for every run : the spread between rounds then comes from the
-#programs more than from where the scheduler put them.
+# One processor for every run: the spread between rounds then comes from the
+# programs more than from where the scheduler put them.
 os.sched_setaffinity(0, {sorted(os.sched_getaffinity(0))[-1]})
 
-#The cases : a column each, a TZ value and whether the directories are hidden.
+
+# The cases: a column each, a TZ value and whether the directories are hidden.
 cases = [("TZ unset", None, False), ("TZ=America/New_York", "America/New_York", False),
          ("TZ=Europe/Paris, directories hidden", "Europe/Paris", True)]
 if subprocess.run([*hiding, "true"], capture_output=True).returncode != 0:
@@ -121,8 +122,8 @@ def stripped_size(path):
 
 
 def ratio_rounds(a, b, env):
-#Each round times both programs, in turn, and the one timed first
-#alternates from round to round, so that neither gains by its place.
+    # Each round times both programs, in turn, and the one timed first
+    # alternates from round to round, so that neither gains by its place.
     ratios = []
     for round_number in range(args.rounds):
         if round_number % 2 == 0:

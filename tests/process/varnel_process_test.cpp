@@ -501,7 +501,7 @@ TEST(Process, ZoneFileBufferStartsAPageAfterAllOtherData) {
   ASSERT_NE(buffer, sections.end()) << "no section of the zone file buffer";
   EXPECT_EQ(buffer->type, "NOBITS");
   EXPECT_EQ(buffer->address % 4096, 0U);
-  EXPECT_EQ(buffer->size, 65536U);
+  EXPECT_GE(buffer->size, 65536U);  // AddressSanitizer's builds pad it with a red zone
   for (const Section& section : sections) {
     // Thread-local sections (T) are templates, not memory of their own.
     if (&section == &*buffer || section.flags.find('W') == std::string::npos ||

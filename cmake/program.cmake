@@ -54,6 +54,13 @@ target_link_libraries(varnel_shipped_options INTERFACE varnel_options)
 # A section for each function and object, so that a shipped program's link
 # keeps only what the program uses (varnel_add_shipped_program).
 target_compile_options(varnel_shipped_options INTERFACE -ffunction-sections -fdata-sections)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  # Atomic operations inline (the futex lock, the lazily parsed rule): by
+  # default GCC calls libgcc's helpers instead, which choose their
+  # instructions in a start-up constructor that asks glibc's __getauxval,
+  # and shipped code has neither start-up code nor, on musl, glibc.
+  target_compile_options(varnel_shipped_options INTERFACE -mno-outline-atomics)
+endif()
 if(VARNEL_LIBC STREQUAL musl)
   include(${CMAKE_CURRENT_LIST_DIR}/musl.cmake)
   target_link_libraries(varnel_shipped_options INTERFACE varnel_musl_compile)

@@ -8,9 +8,10 @@
 //
 // The footer (RFC 8536 section 3.3) is a newline, the rule, and a newline;
 // bytes not of that shape hold no rule. Finding and parsing it is a pure
-// function of the bytes, so when it happens never changes an answer. Threads may share one: the first to finish parsing
-// publishes its result, and one that finds nothing published (not yet, or still being written) uses a copy it parsed
-// itself; no thread ever waits.
+// function of the bytes, so when it happens never changes an answer.
+// Threads may share one: the first to finish parsing publishes its result,
+// and one that finds nothing published (not yet, or still being written)
+// uses a copy it parsed itself; no thread ever waits.
 #pragma once
 
 #include <atomic>

@@ -23,12 +23,17 @@ std::size_t latest_at_or_before(std::span<const std::byte> times, std::int64_t i
   return low;
 }
 
-// The record of type `index`, which parse_zone_file found below the type
-// count for every index the file holds.
-LocalTimeType type_record(std::span<const std::byte> types, std::size_t index) {
-  const std::byte* record = types.data() + index * tzif::type_record_size;
-  return {static_cast<std::int32_t>(load<std::endian::big, std::uint32_t>(std::span<const std::byte, 4>(record, 4))),
+// The local time type a record gives.
+LocalTimeType type_of(std::span<const std::byte, tzif::type_record_size> record) {
+  return {static_cast<std::int32_t>(load<std::endian::big, std::uint32_t>(record.first<4>())),
           record[tzif::type_daylight_at] != std::byte{0}};
+}
+
+// Type `index`'s record, for an index that parse_zone_file found below the
+// type count, as it does every index the file holds: read without a check.
+LocalTimeType type_record(std::span<const std::byte> types, std::size_t index) {
+  return type_of(std::span<const std::byte, tzif::type_record_size>(types.data() + index * tzif::type_record_size,
+                                                                    tzif::type_record_size));
 }
 
 }  // namespace
@@ -38,9 +43,7 @@ std::int64_t Zone::transition_time(std::size_t index) const {
 }
 
 LocalTimeType Zone::type(std::size_t index) const {
-  const auto record = types_.subspan(index * type_record_size, type_record_size);
-  return {static_cast<std::int32_t>(load<std::endian::big, std::uint32_t>(record.first<4>())),
-          record[tzif::type_daylight_at] != std::byte{0}};
+  return type_of(types_.subspan(index * type_record_size).first<type_record_size>());
 }
 
 LocalTimeType Zone::local_time_type_at(std::int64_t instant) const {

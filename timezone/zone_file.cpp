@@ -49,10 +49,6 @@ std::uint32_t type_before_first(std::span<const std::byte> indices, std::span<co
   return 0;
 }
 
-}  // namespace
-
-namespace {
-
 // The parts of `file` into `parts`, or false when its header and sizes are
 // not consistent.
 bool find_parts(std::span<const std::byte> file, ZoneFileParts& parts) {

@@ -52,23 +52,22 @@ EntryFields entry_fields(std::span<const std::byte> archive, std::uint64_t index
   return {field(layout::name_offset_at), field(layout::data_offset_at), field(layout::data_size_at)};
 }
 
-// The name of entry `index` of `count`: from its name offset to the next
-// entry's, or for the last to the header's names_end; nothing when that is
-// not a part of the archive.
+// The name of entry `index` of `count`, whose name starts at
+// `fields.name_offset`: it runs to the next entry's name offset, or for the
+// last to the header's `names_end`; nothing when that is not a part of the
+// archive.
 std::optional<std::string_view> entry_name(std::span<const std::byte> archive, const EntryFields& fields,
-                                           std::uint64_t index, std::uint64_t count) {
-  const std::uint32_t name_end =
-      index + 1 < count ? entry_fields(archive, index + 1).name_offset : read_u32(archive, layout::names_end_at);
-  if (name_end < fields.name_offset) return std::nullopt;
-  const auto name = part(archive, fields.name_offset, name_end - fields.name_offset);
-  if (!name) return std::nullopt;
-  return std::string_view(reinterpret_cast<const char*>(name->data()), name->size());
+                                           std::uint64_t index, std::uint64_t count, std::uint32_t names_end) {
+  const std::uint32_t name_end = index + 1 < count ? entry_fields(archive, index + 1).name_offset : names_end;
+  if (name_end < fields.name_offset || name_end > archive.size()) return std::nullopt;
+  return std::string_view(reinterpret_cast<const char*>(archive.data()) + fields.name_offset,
+                          name_end - fields.name_offset);
 }
 
 // Entry `index` of `count`, which entry_count gave.
 std::optional<ZoneArchiveEntry> entry_at(std::span<const std::byte> archive, std::uint64_t index, std::uint64_t count) {
   const EntryFields fields = entry_fields(archive, index);
-  const auto name = entry_name(archive, fields, index, count);
+  const auto name = entry_name(archive, fields, index, count, read_u32(archive, layout::names_end_at));
   const auto bytes = part(archive, fields.data_offset, fields.data_size);
   if (!name || !bytes) return std::nullopt;
   return ZoneArchiveEntry{*name, *bytes};
@@ -89,18 +88,16 @@ std::optional<std::span<const std::byte>> find_in_zone_archive(std::span<const s
   const auto count = entry_count(archive);
   if (!count) return std::nullopt;
   // A binary search on the names alone, each compared once a step; only the
-  // entry found has its zone file's bounds checked. A name runs from its
-  // entry's name offset to the next entry's, the last one's to names_end.
+  // entry found has its zone file's bounds checked.
   const std::uint32_t names_end = read_u32(archive, layout::names_end_at);
-  const auto* text = reinterpret_cast<const char*>(archive.data());
   std::uint64_t low = 0;
   std::uint64_t high = *count;
   while (low < high) {
     const std::uint64_t middle = low + (high - low) / 2;
     const EntryFields fields = entry_fields(archive, middle);
-    const std::uint32_t name_end = middle + 1 < *count ? entry_fields(archive, middle + 1).name_offset : names_end;
-    if (name_end < fields.name_offset || name_end > archive.size()) return std::nullopt;
-    const int order = std::string_view(text + fields.name_offset, name_end - fields.name_offset).compare(name);
+    const auto middle_name = entry_name(archive, fields, middle, *count, names_end);
+    if (!middle_name) return std::nullopt;
+    const int order = middle_name->compare(name);
     if (order == 0) return part(archive, fields.data_offset, fields.data_size);
     if (order < 0) {
       low = middle + 1;

@@ -1,21 +1,31 @@
-# libc++, whose headers the shipped build compiles against: the one place
-# that knows what each version of libc++ needs. Its compiled library is built
-# for the system's C library and is never linked, so the build configures
-# the headers for musl itself and supplies what a failed check calls
-# (runtime/).
+# libc++, whose headers the shipped build compiles against, used as each
+# release of it documents. Its compiled library is built for the system's C
+# library and is never linked, and its headers' settings are the system C
+# library's: what the build relies on beyond libc++'s documentation to use
+# them on musl, and configure proves, is named in cmake/libcxx_on_musl.cmake.
 #
-#   libc++  checked mode                                       a failed check calls
-#   14      _LIBCPP_DEBUG=0                                    the pointer std::__libcpp_debug_function
-#   15-17   _LIBCPP_ENABLE_ASSERTIONS=1                        std::__libcpp_verbose_abort
-#   18 on   _LIBCPP_HARDENING_MODE=                            std::__libcpp_verbose_abort, through the
-#             _LIBCPP_HARDENING_MODE_EXTENSIVE                 assertion handler written here
+#   libc++  checked mode, as its documentation turns it on      a failed check
+#   14      _LIBCPP_DEBUG=0 (DebugMode.rst)                      calls the pointer std::__libcpp_debug_function,
+#                                                                which runtime/ defines (libcxx_on_musl.cmake)
+#   15      _LIBCPP_ENABLE_ASSERTIONS=1 (UsingLibcxx.rst)        calls std::__libcpp_verbose_abort, which a program
+#                                                                may define (UsingLibcxx.rst); runtime/ does
+#   16, 17  _LIBCPP_ENABLE_ASSERTIONS=1                          calls the macro _LIBCPP_VERBOSE_ABORT, which a
+#                                                                program may define (UsingLibcxx.rst, "Overriding
+#                                                                the default termination handler"):
+#                                                                runtime/failed_check.h, included first everywhere
+#   18 on   _LIBCPP_HARDENING_MODE=                              ends the program with libc++'s own handler, a trap
+#             _LIBCPP_HARDENING_MODE_EXTENSIVE (Hardening.rst)   (only the vendor who builds libc++ may replace it)
+#
+# The named handler writes "varnel: standard library check failed: ..." and
+# aborts; libc++'s own ends the process at once by SIGILL or SIGTRAP and
+# writes nothing. From 16 on the macro is defined all the same: libc++ calls
+# it where the code, built without exceptions, would have thrown.
 #
 # From 18 on the extensive mode, not the fast one: it is what libc++ 18
 # itself makes of _LIBCPP_ENABLE_ASSERTIONS=1, so every version checks the
 # same things (the fast mode keeps only the bounds of element access and of
 # input ranges, and leaves out, among others, the checks of pointers that
-# must not be null). Built with libc++ 19 the program runs the same
-# instructions in either mode; the extensive one adds 224 bytes of code.
+# must not be null).
 #
 # The headers are found, and can be chosen, with cache variables:
 #   VARNEL_LIBCXX_INCLUDE_DIR  libc++'s headers (the folder of __config); by
@@ -23,24 +33,18 @@
 #   VARNEL_LIBCXX_CONFIG_SITE  their __config_site, the settings libc++ was
 #                              built with; by default beside __config, or in the
 #                              target's folder of a layout that keeps it apart
-# The version is read from the headers (_LIBCPP_VERSION in __config).
+# The version is _LIBCPP_VERSION, as the compiler reads it from <version>.
 #
-# The __config_site that comes with a system's libc++ is written for its own
-# C library. The musl build compiles with a copy of it, with musl set in the
-# form every version accepts (defined, and 1), and from 18 on with an
-# assertion handler that names the failed check as earlier versions do
-# rather than trap without a word (the header libc++ leaves to whoever
-# configures it). Both are written into the build directory, in a folder
-# searched before the headers.
-#
-# Sets, for cmake/musl.cmake, runtime/, the manifest and the checks:
-#   VARNEL_LIBCXX_VERSION           the major version, 14 or later
-#   VARNEL_LIBCXX_INCLUDE_DIRS      the folders to search, in order
-#   VARNEL_CHECKED_MODE_DEFINITION  the definition that turns the checked mode on, which
-#                                   every shipped source is compiled with
-#   VARNEL_CHECKED_MODE_ENTRY       what a failed check calls: debug_function or verbose_abort
-#   VARNEL_CHECKED_MODE_HANDLER     the symbol that runtime/ defines for it
-#   VARNEL_CHECKED_MODE_ENTRY_DEFINITIONS  what runtime/'s definition of it needs
+# Needs, from cmake/musl.cmake: VARNEL_MUSL_INCLUDE_DIR and
+# compiler_include_dir. Sets, for musl.cmake, runtime/, the manifest and the
+# checks:
+#   VARNEL_LIBCXX_VERSION           the major version, 14 or later; empty when no headers are found
+#   VARNEL_LIBCXX_INCLUDE_DIRS      libc++'s folders to search, in order
+#   VARNEL_CHECKED_MODE_DEFINITION  the definition that turns the checked mode on, which every
+#                                   shipped source is compiled with
+#   VARNEL_CHECKED_MODE_SOURCES     runtime/'s sources of the handler, for the version in use
+#   VARNEL_CHECKED_MODE_HANDLER     what the handler is called in the program (nm -C), or empty
+#                                   where libc++'s own ends a failed check
 
 set(VARNEL_LIBCXX_PACKAGE libc++-dev)  # Debian's package of the default version's headers
 
@@ -55,8 +59,8 @@ foreach(candidate IN LISTS candidates)
   endif()
 endforeach()
 set(VARNEL_LIBCXX_INCLUDE_DIR "${newest}" CACHE PATH "libc++'s headers, the folder of __config (default: the newest installed)")
+set(VARNEL_LIBCXX_VERSION "")
 if(NOT VARNEL_LIBCXX_INCLUDE_DIR OR NOT EXISTS ${VARNEL_LIBCXX_INCLUDE_DIR}/__config)
-  set(VARNEL_LIBCXX_VERSION "")
   return()
 endif()
 
@@ -74,87 +78,64 @@ if(NOT VARNEL_LIBCXX_CONFIG_SITE)
   message(FATAL_ERROR "varnel: libc++'s headers in ${VARNEL_LIBCXX_INCLUDE_DIR} come without their __config_site; "
                       "name it with -DVARNEL_LIBCXX_CONFIG_SITE=FILE")
 endif()
+# The headers' settings for musl: the system's __config_site with musl set,
+# in a folder searched before the headers (cmake/libcxx_on_musl.cmake).
+set(overlay ${CMAKE_BINARY_DIR}/libcxx-for-musl)
+file(READ ${VARNEL_LIBCXX_CONFIG_SITE} config_site)
+string(REGEX MATCHALL "[^\n]*[ \t]_LIBCPP_HAS_MUSL_LIBC[^\n]*" musl_lines "${config_site}")
+list(LENGTH musl_lines musl_line_count)
+if(NOT musl_line_count EQUAL 1)
+  message(FATAL_ERROR "varnel: ${VARNEL_LIBCXX_CONFIG_SITE} does not name the C library in one _LIBCPP_HAS_MUSL_LIBC "
+                      "line, which the musl build sets (cmake/libcxx_on_musl.cmake); this libc++ cannot be used "
+                      "with musl. Choose other headers with -DVARNEL_LIBCXX_INCLUDE_DIR=DIR, or build against the "
+                      "system's C library (-DVARNEL_LIBC=system)")
+endif()
+string(REPLACE "${musl_lines}" "#define _LIBCPP_HAS_MUSL_LIBC 1  /* set for musl by varnel's build */"
+  config_site "${config_site}")
+file(CONFIGURE OUTPUT ${overlay}/__config_site CONTENT "${config_site}" @ONLY)
+set(VARNEL_LIBCXX_INCLUDE_DIRS ${overlay} ${VARNEL_LIBCXX_INCLUDE_DIR})
 
-file(STRINGS ${VARNEL_LIBCXX_INCLUDE_DIR}/__config version_line REGEX "^#[ \t]*define[ \t]+_LIBCPP_VERSION[ \t]+[0-9]+")
-string(REGEX REPLACE ".*_LIBCPP_VERSION[ \t]+([0-9]+).*" "\\1" version_number "${version_line}")
-# 14000 until libc++ 15, then 160006 (major, minor and patch, two digits each).
-if(version_number MATCHES "^[0-9]+$" AND version_number GREATER_EQUAL 100000)
-  math(EXPR VARNEL_LIBCXX_VERSION "${version_number} / 10000")
-elseif(version_number MATCHES "^[0-9]+$")
-  math(EXPR VARNEL_LIBCXX_VERSION "${version_number} / 1000")
+# The version, read by the compiler as every program reads it: 14000 until
+# libc++ 15, then 160006 (major, minor and patch, two digits each). Headers
+# that the compiler cannot build still say their version; whether they
+# build is proved after (cmake/libcxx_on_musl.cmake).
+set(includes "")
+foreach(folder IN LISTS VARNEL_LIBCXX_INCLUDE_DIRS compiler_include_dir VARNEL_MUSL_INCLUDE_DIR)
+  list(APPEND includes -isystem ${folder})
+endforeach()
+file(WRITE ${CMAKE_BINARY_DIR}/CMakeFiles/libcxx_version.cpp "#include <version>\nvarnel_libcxx_version=_LIBCPP_VERSION\n")
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -E -P -nostdinc -nostdinc++ ${includes}
+                        ${CMAKE_BINARY_DIR}/CMakeFiles/libcxx_version.cpp
+  OUTPUT_VARIABLE preprocessed ERROR_VARIABLE errors)
+if(NOT preprocessed MATCHES "varnel_libcxx_version=([0-9]+)")
+  message(FATAL_ERROR "varnel: ${CMAKE_CXX_COMPILER} finds no _LIBCPP_VERSION in <version> of ${VARNEL_LIBCXX_INCLUDE_DIR}; "
+                      "name libc++'s headers with -DVARNEL_LIBCXX_INCLUDE_DIR=DIR\n${errors}")
+endif()
+if(CMAKE_MATCH_1 GREATER_EQUAL 100000)
+  math(EXPR VARNEL_LIBCXX_VERSION "${CMAKE_MATCH_1} / 10000")
 else()
-  message(FATAL_ERROR "varnel: no _LIBCPP_VERSION in ${VARNEL_LIBCXX_INCLUDE_DIR}/__config")
+  math(EXPR VARNEL_LIBCXX_VERSION "${CMAKE_MATCH_1} / 1000")
 endif()
 if(VARNEL_LIBCXX_VERSION LESS 14)
   message(FATAL_ERROR "varnel: the shipped build needs libc++ 14 or later; ${VARNEL_LIBCXX_INCLUDE_DIR} is "
                       "libc++ ${VARNEL_LIBCXX_VERSION}. Choose others with -DVARNEL_LIBCXX_INCLUDE_DIR=DIR")
 endif()
 
-# The namespace the headers declare std in, as it is mangled (__1: 3__1).
-file(STRINGS ${VARNEL_LIBCXX_CONFIG_SITE} namespace_line REGEX "^#[ \t]*define[ \t]+_LIBCPP_ABI_NAMESPACE[ \t]")
-string(REGEX REPLACE ".*_LIBCPP_ABI_NAMESPACE[ \t]+([A-Za-z0-9_]+).*" "\\1" namespace "${namespace_line}")
-if(NOT namespace MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
-  set(namespace __1)
-endif()
-string(LENGTH ${namespace} namespace_length)
-set(std_prefix _ZNSt${namespace_length}${namespace})
-
 if(VARNEL_LIBCXX_VERSION EQUAL 14)
   set(VARNEL_CHECKED_MODE_DEFINITION _LIBCPP_DEBUG=0)
-  set(VARNEL_CHECKED_MODE_ENTRY debug_function)
-  set(VARNEL_CHECKED_MODE_HANDLER ${std_prefix}23__libcpp_debug_functionE)
+  set(VARNEL_CHECKED_MODE_SOURCES libcxx14_debug_function.cpp)
+  set(VARNEL_CHECKED_MODE_HANDLER "std::__libcpp_debug_function")
+elseif(VARNEL_LIBCXX_VERSION EQUAL 15)
+  set(VARNEL_CHECKED_MODE_DEFINITION _LIBCPP_ENABLE_ASSERTIONS=1)
+  set(VARNEL_CHECKED_MODE_SOURCES libcxx15_verbose_abort.cpp)
+  set(VARNEL_CHECKED_MODE_HANDLER "std::__libcpp_verbose_abort(char const*, ...)")
 elseif(VARNEL_LIBCXX_VERSION LESS 18)
   set(VARNEL_CHECKED_MODE_DEFINITION _LIBCPP_ENABLE_ASSERTIONS=1)
-  set(VARNEL_CHECKED_MODE_ENTRY verbose_abort)
-  set(VARNEL_CHECKED_MODE_HANDLER ${std_prefix}22__libcpp_verbose_abortEPKcz)
+  set(VARNEL_CHECKED_MODE_SOURCES "")
+  set(VARNEL_CHECKED_MODE_HANDLER "varnel::runtime::stop_at_failed_check(char const*, ...)")
 else()
   set(VARNEL_CHECKED_MODE_DEFINITION _LIBCPP_HARDENING_MODE=_LIBCPP_HARDENING_MODE_EXTENSIVE)
-  set(VARNEL_CHECKED_MODE_ENTRY verbose_abort)
-  set(VARNEL_CHECKED_MODE_HANDLER ${std_prefix}22__libcpp_verbose_abortEPKcz)
-endif()
-# A definition must be noexcept exactly where the declaration is, which
-# later versions make it: read that from the declaration.
-set(VARNEL_CHECKED_MODE_ENTRY_DEFINITIONS "")
-if(VARNEL_CHECKED_MODE_ENTRY STREQUAL verbose_abort)
-  file(READ ${VARNEL_LIBCXX_INCLUDE_DIR}/__verbose_abort declaration)
-  if(declaration MATCHES "__libcpp_verbose_abort\\(const char ?\\* ?__format, \\.\\.\\.\\)[ \t\n]*(_NOEXCEPT|noexcept)")
-    set(VARNEL_CHECKED_MODE_ENTRY_DEFINITIONS VARNEL_VERBOSE_ABORT_NOEXCEPT=noexcept)
-  else()
-    set(VARNEL_CHECKED_MODE_ENTRY_DEFINITIONS VARNEL_VERBOSE_ABORT_NOEXCEPT=)
-  endif()
+  set(VARNEL_CHECKED_MODE_SOURCES "")
+  set(VARNEL_CHECKED_MODE_HANDLER "")
 endif()
 
-# The headers' settings for musl: the system's __config_site with musl set.
-set(overlay ${CMAKE_BINARY_DIR}/libcxx-for-musl)
-file(READ ${VARNEL_LIBCXX_CONFIG_SITE} config_site)
-string(REGEX MATCH "[^\n]*[ \t]_LIBCPP_HAS_MUSL_LIBC[^\n]*" musl_line "${config_site}")
-if(NOT musl_line)
-  message(FATAL_ERROR "varnel: ${VARNEL_LIBCXX_CONFIG_SITE} has no _LIBCPP_HAS_MUSL_LIBC setting to change")
-endif()
-string(REPLACE "${musl_line}" "#define _LIBCPP_HAS_MUSL_LIBC 1  /* set for musl by varnel's build */"
-  config_site "${config_site}")
-file(CONFIGURE OUTPUT ${overlay}/__config_site CONTENT "${config_site}" @ONLY)
-if(VARNEL_LIBCXX_VERSION GREATER_EQUAL 18)
-  file(CONFIGURE OUTPUT ${overlay}/__assertion_handler @ONLY CONTENT
-"// Written by varnel's build: a failed check of libc++'s hardening mode
-// names itself through std::__libcpp_verbose_abort, which the program
-// defines, and stops the program, as the checks of earlier versions do.
-#ifndef _LIBCPP___ASSERTION_HANDLER
-#define _LIBCPP___ASSERTION_HANDLER
-
-#include <__config>
-#include <__verbose_abort>
-
-#if !defined(_LIBCPP_HAS_NO_PRAGMA_SYSTEM_HEADER)
-#  pragma GCC system_header
-#endif
-
-#define _LIBCPP_ASSERTION_HANDLER(message) _LIBCPP_VERBOSE_ABORT(\"%s\", message)
-
-#endif
-")
-else()
-  file(REMOVE ${overlay}/__assertion_handler)
-endif()
-
-set(VARNEL_LIBCXX_INCLUDE_DIRS ${overlay} ${VARNEL_LIBCXX_INCLUDE_DIR})

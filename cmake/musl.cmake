@@ -36,8 +36,6 @@
 # Defines the interface targets varnel_musl_compile, for every shipped
 # object, and varnel_musl_link, for the link of a shipped program.
 
-include(${CMAKE_CURRENT_LIST_DIR}/libcxx.cmake)
-
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${CMAKE_CXX_COMPILER_ARG1} -print-multiarch
   OUTPUT_VARIABLE multiarch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 if(NOT multiarch)
@@ -48,6 +46,18 @@ find_path(VARNEL_MUSL_INCLUDE_DIR stdlib.h PATHS /usr/include/${musl_triplet} NO
   DOC "musl's C headers")
 find_path(VARNEL_MUSL_LIBRARY_DIR rcrt1.o PATHS /usr/lib/${musl_triplet} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
   DOC "musl's start files and libc.a")
+
+# The compiler's own headers (stddef.h, stdarg.h, the intrinsics) and its
+# support routines; the same commands answer for g++ and clang++.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
+  OUTPUT_VARIABLE compiler_include_dir OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name
+  OUTPUT_VARIABLE VARNEL_COMPILER_SUPPORT_LIBRARY OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+
+set(VARNEL_LIBCXX_VERSION "")
+if(EXISTS "${VARNEL_MUSL_INCLUDE_DIR}/stdlib.h")
+  include(${CMAKE_CURRENT_LIST_DIR}/libcxx.cmake)
+endif()
 if(NOT EXISTS "${VARNEL_MUSL_INCLUDE_DIR}/stdlib.h" OR NOT EXISTS "${VARNEL_MUSL_LIBRARY_DIR}/rcrt1.o"
    OR NOT VARNEL_LIBCXX_VERSION)
   set(install "apt-get install musl-dev ${VARNEL_LIBCXX_PACKAGE}")
@@ -67,40 +77,39 @@ if(NOT EXISTS "${VARNEL_MUSL_INCLUDE_DIR}/stdlib.h" OR NOT EXISTS "${VARNEL_MUSL
     "or build against the system's C library instead:   -DVARNEL_LIBC=system")
 endif()
 
-# The compiler's own headers (stddef.h, stdarg.h, the intrinsics) and its
-# support routines; the same commands answer for g++ and clang++.
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
-  OUTPUT_VARIABLE compiler_include_dir OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name
-  OUTPUT_VARIABLE VARNEL_COMPILER_SUPPORT_LIBRARY OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-
-set(system_includes "")
+# Only these headers, in the order a C++ compiler searches its own: libc++
+# first (its headers wrap the C headers), then the compiler's, then musl's;
+# and runtime/failed_check.h before anything a source includes, since it
+# defines what libc++ calls when a check fails (cmake/libcxx.cmake). As
+# compiler arguments (musl_compile_flags, for the proof of
+# cmake/libcxx_on_musl.cmake) and as the target's options, where SHELL:
+# keeps each pair whole where CMake would merge repeated words.
+set(musl_compile_flags -nostdinc -nostdinc++)
+set(musl_compile_options -nostdinc -nostdinc++)
 foreach(folder IN LISTS VARNEL_LIBCXX_INCLUDE_DIRS compiler_include_dir VARNEL_MUSL_INCLUDE_DIR)
-  list(APPEND system_includes "SHELL:-isystem ${folder}")
+  list(APPEND musl_compile_flags -isystem ${folder})
+  list(APPEND musl_compile_options "SHELL:-isystem ${folder}")
 endforeach()
+set(failed_check_header ${PROJECT_SOURCE_DIR}/runtime/failed_check.h)
+list(APPEND musl_compile_flags -include ${failed_check_header} -D${VARNEL_CHECKED_MODE_DEFINITION})
+list(APPEND musl_compile_options "SHELL:-include ${failed_check_header}")
+# No start files or libraries of the compiler's choosing (they are the
+# system C library's): exactly musl's, listed here. rcrt1.o is musl's start
+# file for static-pie: it relocates the program itself, then calls the C
+# library's start-up. After the program's objects and libraries: the C
+# library, the compiler's support routines, and the end of the .init and
+# .fini sections.
+set(musl_link_options -nostdlib -static-pie ${VARNEL_MUSL_LIBRARY_DIR}/rcrt1.o ${VARNEL_MUSL_LIBRARY_DIR}/crti.o)
+set(musl_link_libraries ${VARNEL_MUSL_LIBRARY_DIR}/libc.a ${VARNEL_COMPILER_SUPPORT_LIBRARY}
+                        ${VARNEL_MUSL_LIBRARY_DIR}/crtn.o)
+if(VARNEL_LIBCXX_VERSION)
+  include(${CMAKE_CURRENT_LIST_DIR}/libcxx_on_musl.cmake)
+endif()
+
 add_library(varnel_musl_compile INTERFACE)
-target_compile_options(varnel_musl_compile INTERFACE
-  # Only these headers, in the order a C++ compiler searches its own: libc++
-  # first (its settings for musl, then its headers, which wrap the C
-  # headers), then the compiler's, then musl's.
-  # (SHELL: keeps each pair whole where CMake would merge repeated words.)
-  -nostdinc -nostdinc++
-  ${system_includes})
+target_compile_options(varnel_musl_compile INTERFACE ${musl_compile_options})
 target_compile_definitions(varnel_musl_compile INTERFACE ${VARNEL_CHECKED_MODE_DEFINITION})
 
 add_library(varnel_musl_link INTERFACE)
-target_link_options(varnel_musl_link INTERFACE
-  # No start files or libraries of the compiler's choosing (they are the
-  # system C library's): exactly musl's, listed here.
-  -nostdlib
-  -static-pie
-  # musl's start file for static-pie: it relocates the program itself, then
-  # calls the C library's start-up.
-  ${VARNEL_MUSL_LIBRARY_DIR}/rcrt1.o
-  ${VARNEL_MUSL_LIBRARY_DIR}/crti.o)
-# After the program's objects and libraries: the C library, the compiler's
-# support routines, and the end of the .init and .fini sections.
-target_link_libraries(varnel_musl_link INTERFACE
-  ${VARNEL_MUSL_LIBRARY_DIR}/libc.a
-  ${VARNEL_COMPILER_SUPPORT_LIBRARY}
-  ${VARNEL_MUSL_LIBRARY_DIR}/crtn.o)
+target_link_options(varnel_musl_link INTERFACE ${musl_link_options})
+target_link_libraries(varnel_musl_link INTERFACE ${musl_link_libraries})

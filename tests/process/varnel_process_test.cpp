@@ -288,11 +288,12 @@ TEST(Process, ReadsTheZoneFileWithoutAllocating) {
   }
 }
 
-// The musl build has no _FORTIFY_SOURCE; libc++'s checked mode stands in,
-// with the program's own handler, since no C++ library is linked. What
-// libc++ says of the failed check depends on its version ("span<T>[] index
-// out of bounds", or the header, line and condition, then "span<T>::operator[]
-// (index): index out of range"); the handler's line around it does not.
+// The musl build has no _FORTIFY_SOURCE; libc++'s checked mode stands in.
+// Up to libc++ 17 a failed check calls the program's handler, which names
+// it: what libc++ says of it depends on its version ("span<T>[] index out of
+// bounds", or the header, line and condition, then "span<T>::operator[]
+// (index): index out of range"), the handler's line around it does not. From
+// 18 on libc++'s own handler ends the program with a trap and says nothing.
 TEST(Process, CheckedModeStopsAnOutOfBoundsRead) {
 #ifndef VARNEL_CHECKED_MODE_PROBE
   GTEST_SKIP() << "varnel is built against the system's C library, without libc++'s checked mode";
@@ -305,19 +306,26 @@ TEST(Process, CheckedModeStopsAnOutOfBoundsRead) {
   };
   // The line is at most 256 bytes: a longer message is cut to fit.
   const Case cases[] = {
-      {{}, ""},
       {{"long"}, lead + std::string(256 - lead.size() - 1, 'x') + "\n"},
       {{"none"}, lead + "(no message)\n"},
-      // libc++ from 15 on: what its printf-like entry point is given, formatted.
       {{"format"}, lead + "text, (null) and -2147483648 at 2%, not %x\n"},
+      {{}, ""},
   };
   for (const auto& [args, line] : cases) {
     SCOPED_TRACE(args.empty() ? "span" : args[0]);
     const auto run = run_varnel({.args = args, .program = VARNEL_CHECKED_MODE_PROBE});
-    if (run.result.exited && run.result.exit_status == 77) continue;  // no such entry point in this libc++
     EXPECT_FALSE(run.result.exited);
+#if VARNEL_CHECKED_MODE_TRAPS
+    if (args.empty()) {
+      EXPECT_TRUE(run.result.signal == SIGILL || run.result.signal == SIGTRAP) << run.result.signal;
+      // An emulator may add a line of its own about the signal.
+      if (test::emulator().empty()) {
+        EXPECT_EQ(run.err, "");
+      }
+      continue;
+    }
+#endif
     EXPECT_EQ(run.result.signal, SIGABRT);
-    // An emulator may add a line of its own about the signal.
     const std::string first_line = run.err.substr(0, run.err.find('\n') + 1);
     if (!line.empty()) {
       EXPECT_EQ(first_line, line) << run.err;

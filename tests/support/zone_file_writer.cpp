@@ -74,13 +74,13 @@ std::vector<std::byte> write_zone_file(const BlockLayout& block, char version, s
 
 std::vector<std::byte> write_fixed_zone(std::int32_t utc_offset) {
   BlockLayout block;
-  block.types = {{utc_offset, 0, 0}};
+  block.types.front().utc_offset = utc_offset;
   return write_zone_file(block);
 }
 
 std::vector<std::byte> write_fixed_zone_of_size(std::int32_t utc_offset, std::size_t size) {
   ZoneFileLayout layout;
-  layout.data.types = {{utc_offset, 0, 0}};
+  layout.data.types.front().utc_offset = utc_offset;
   const std::size_t base = write_zone_file(layout).size();
   layout.first.names.resize(layout.first.names.size() + size - base, 'x');
   return write_zone_file(layout);

@@ -1,7 +1,9 @@
 // libc++ 14 calls its checked mode's handler through the pointer
-// std::__libcpp_debug_function, which its compiled library defines. The musl
+// std::__libcpp_debug_function, which its compiled library defines (its
+// DebugMode.rst documents setting the pointer, not defining it). The musl
 // build links no C++ library, so the pointer is defined here,
-// constant-initialised to a handler that stops the program.
+// constant-initialised to a handler that stops the program: a fact of
+// libc++ 14 that cmake/libcxx_on_musl.cmake names and proves at configure.
 #include <__debug>
 
 #include "runtime/failed_check.h"
@@ -9,7 +11,7 @@
 namespace {
 
 [[noreturn]] void stop_at_failed_libcxx_check(const std::__libcpp_debug_info& info) {
-  varnel::runtime::stop_at_failed_check(info.__msg_);
+  varnel::runtime::stop_at_failed_check("%s", info.__msg_);
 }
 
 }  // namespace

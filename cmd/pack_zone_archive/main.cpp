@@ -10,8 +10,16 @@
 // half the room; one compiled slim is packed as it stands. posix/ and
 // right/ (copies with other conventions), anything that is not a zone file
 // and a name too long to be looked up are left out.
+//
+// Then every link the database's own description, ROOT/tzdata.zi, defines
+// ("L Europe/London GB": GB is Europe/London) is packed under its name with
+// its target's zone, where no file of that name was found: a distribution
+// may install the backward-compatible names apart (Debian 13's tzdata-legacy),
+// and the archive holds every name of the database whether or not the build
+// machine has them.
+//
 // SUMMARY reads "version=2026f", "names=599" and "bytes=255626", one to a
-// line: the database's version from the "# version" line of ROOT/tzdata.zi
+// line: the database's version from the "# version" line of tzdata.zi
 // ("unknown" without one), the number of names packed and the archive's
 // size.
 //
@@ -22,9 +30,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "files/regular_file.h"
@@ -50,18 +60,48 @@ bool stays_within(std::filesystem::path path, const std::filesystem::path& root)
   return false;
 }
 
-// The version the "# version 2025b" line of the database's tzdata.zi names.
-std::string database_version(const std::filesystem::path& root) {
+// The lines of the database's description, tzdata.zi, empty without one.
+std::vector<std::string> description_lines(const std::filesystem::path& root) {
   const auto file = varnel::files::read_regular_file((root / "tzdata.zi").c_str(), varnel::tz::max_zone_file_size);
-  if (!file) return "unknown";
+  std::vector<std::string> lines;
+  if (!file) return lines;
   std::string_view text(reinterpret_cast<const char*>(file->bytes().data()), file->bytes().size());
-  constexpr std::string_view mark = "# version ";
   while (!text.empty()) {
     const std::string_view line = text.substr(0, text.find('\n'));
-    if (line.starts_with(mark) && line.size() > mark.size()) return std::string(line.substr(mark.size()));
+    lines.emplace_back(line);
     text.remove_prefix(std::min(text.size(), line.size() + 1));
   }
+  return lines;
+}
+
+// The version the "# version 2025b" line names.
+std::string database_version(const std::vector<std::string>& description) {
+  constexpr std::string_view mark = "# version ";
+  for (const std::string& line : description) {
+    if (line.starts_with(mark) && line.size() > mark.size()) return line.substr(mark.size());
+  }
   return "unknown";
+}
+
+// The links of "L TARGET NAME" lines, as (target, name); a name that could
+// not be a file under the database (empty, absolute, or with an empty, "."
+// or ".." part) is none.
+std::vector<std::pair<std::string, std::string>> database_links(const std::vector<std::string>& description) {
+  std::vector<std::pair<std::string, std::string>> links;
+  for (const std::string& line : description) {
+    std::istringstream words(line);
+    std::string kind, target, name, more;
+    if (!(words >> kind >> target >> name) || kind != "L" || (words >> more)) continue;
+    bool plain = true;
+    for (std::string_view rest = name; plain;) {
+      const std::string_view part = rest.substr(0, rest.find('/'));
+      plain = !part.empty() && part != "." && part != "..";
+      if (part.size() == rest.size()) break;
+      rest.remove_prefix(part.size() + 1);
+    }
+    if (plain) links.emplace_back(target, name);
+  }
+  return links;
 }
 
 bool write_file(const char* path, const void* data, std::size_t size) {
@@ -109,7 +149,18 @@ int main(int argc, char** argv) {
     }
     if (error) return fail("cannot read " + root.string() + ": " + error.message());
     if (files.empty()) return fail("no zone file under " + root.string());
-    version = database_version(root);
+    const auto description = description_lines(root);
+    // Again while a link's target is itself a link packed in this pass.
+    for (bool added = true; added;) {
+      added = false;
+      for (const auto& [target, name] : database_links(description)) {
+        const auto zone = files.find(target);
+        if (zone == files.end() || files.contains(name) || name.size() > varnel::tz::max_archived_name_size) continue;
+        files.emplace(name, zone->second);
+        added = true;
+      }
+    }
+    version = database_version(description);
   }
   const auto archive = varnel::zonearchive::pack_zone_archive(files);
   const std::string summary = "version=" + version + "\nnames=" + std::to_string(files.size()) +

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -80,6 +83,80 @@ TEST(PackZoneArchive, PacksTheDatabasesZoneFilesByTheirNamesAndItsVersion) {
   // of the database (the build host's own setting) stay out.
   for (const char* name : {"posix/Europe/Paris", "right/UTC", "zone.tab", "tzdata.zi", "localtime"}) {
     EXPECT_FALSE(find_in_zone_archive(*packed.archive, name)) << name;
+  }
+}
+
+// The names of an archive's entries, in order.
+std::vector<std::string> names_in(std::span<const std::byte> archive) {
+  std::vector<std::string> names;
+  for (std::size_t index = 0; index < tz::zone_archive_entry_count(archive); ++index) {
+    if (const auto entry = tz::zone_archive_entry(archive, index)) names.emplace_back(entry->name);
+  }
+  return names;
+}
+
+// The links tzdata.zi defines are packed with their targets' zones where
+// the database has no file of their name (Debian 13 installs them apart, in
+// tzdata-legacy); a file of the name, where there is one, is packed as it
+// stands.
+TEST(PackZoneArchive, PacksTheLinksTheDatabaseDescribesWithoutTheirFiles) {
+  const TempDir database;
+  const auto london = test::write_fixed_zone(0);
+  const auto belfast = test::write_fixed_zone(3600);
+  database.write("Europe/London", london);
+  database.write("Europe/Belfast", belfast);
+  database.write("tzdata.zi",
+                 "# version 2099z\n"
+                 "Z Europe/London -0:1:15 - LMT 1847 D\n"
+                 "L GB GB-Eire\n"  // a link to a link defined after it
+                 "L Europe/London GB\n"
+                 "L Europe/London Europe/Belfast\n"
+                 "L Europe/Nowhere Atlantis\n"  // no such target
+                 "L Europe/London ../Escaped\n"
+                 "L Europe/London /Absolute\n"
+                 "L Europe/London Europe//Twice\n"
+                 "L Europe/London Europe/./Here\n"
+                 "L Europe/London Three Words\n"
+                 "L Europe/London\n"
+                 "R GB 1972 1980 - Mar Su>=16 2s 1 BST\n");
+
+  const auto packed = pack(database.path());
+  EXPECT_EQ(packed.exit_status, 0);
+  ASSERT_TRUE(packed.archive);
+  EXPECT_EQ(names_in(*packed.archive), (std::vector<std::string>{"Europe/Belfast", "Europe/London", "GB", "GB-Eire"}));
+  EXPECT_TRUE(packed.summary.starts_with("version=2099z\nnames=4\n")) << packed.summary;
+  for (const auto& [name, bytes] : {std::pair{"GB", london}, {"GB-Eire", london}, {"Europe/Belfast", belfast}}) {
+    const auto found = find_in_zone_archive(*packed.archive, name);
+    ASSERT_TRUE(found) << name;
+    EXPECT_TRUE(std::ranges::equal(*found, slim_zone_file(bytes))) << name;
+  }
+}
+
+// The system's database packs the same names, each with the same zone,
+// with every file of a link that tzdata.zi defines taken away.
+TEST(PackZoneArchive, TheSystemsDatabaseWithoutItsLinkFilesPacksTheSameNames) {
+  const std::filesystem::path system = VARNEL_ZONE_DATABASE;
+  std::ifstream description(system / "tzdata.zi");
+  if (!description) GTEST_SKIP() << "no " << (system / "tzdata.zi") << " to read the links from";
+  const TempDir copy;
+  std::filesystem::copy(system, copy.path(),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+  std::size_t removed = 0;
+  for (std::string kind, target, name; description >> kind;) {
+    if (kind == "L" && description >> target >> name && std::filesystem::remove(copy.path() / name)) ++removed;
+    description.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  ASSERT_GT(removed, 0U) << "the copy lost no link";
+
+  const auto whole = pack(system);
+  const auto without_links = pack(copy.path());
+  ASSERT_TRUE(whole.archive && without_links.archive);
+  const auto names = names_in(*whole.archive);
+  EXPECT_EQ(names_in(*without_links.archive), names);
+  for (const auto& name : names) {
+    EXPECT_TRUE(std::ranges::equal(*find_in_zone_archive(*whole.archive, name),
+                                   *find_in_zone_archive(*without_links.archive, name)))
+        << name;
   }
 }
 

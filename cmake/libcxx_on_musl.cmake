@@ -38,14 +38,15 @@ try_compile(libcxx_serves ${probe_dir}
   CXX_EXTENSIONS OFF
   OUTPUT_VARIABLE probe_output)
 if(NOT libcxx_serves)
-  set(headers "libc++ ${VARNEL_LIBCXX_VERSION}'s headers (${VARNEL_LIBCXX_INCLUDE_DIR})")
-  set(compiler "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}")
+  get_filename_component(compiler ${CMAKE_CXX_COMPILER} NAME)
+  set(compiler_version "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}")
+  set(headers "libc++ ${VARNEL_LIBCXX_VERSION}'s headers")
   string(REGEX MATCHALL "undefined reference to [^\n]*" undefined "${probe_output}")
   if(undefined)
     list(REMOVE_DUPLICATES undefined)
     list(JOIN undefined "\n  " undefined)
-    message(FATAL_ERROR "varnel: ${headers} need libc++'s compiled library, which the musl build does not link:\n"
-                        "  ${undefined}\n"
+    message(FATAL_ERROR "varnel: ${headers} need libc++'s compiled library.\n"
+                        "Built for musl, which links no C++ library, they refer to:\n  ${undefined}\n"
                         "Build against the system's C library instead (-DVARNEL_LIBC=system), or with other headers "
                         "(-DVARNEL_LIBCXX_INCLUDE_DIR=DIR).")
   endif()
@@ -61,7 +62,8 @@ if(NOT libcxx_serves)
   else()
     set(other "or other headers (-DVARNEL_LIBCXX_INCLUDE_DIR=DIR)")
   endif()
-  message(FATAL_ERROR "varnel: ${headers} do not compile for musl with ${compiler}:\n"
+  message(FATAL_ERROR "varnel: ${compiler} cannot build ${headers} for musl.\n"
+                      "${compiler_version} stops in ${VARNEL_LIBCXX_INCLUDE_DIR}:\n"
                       "  ${first_error}\n"
                       "Each libc++ release supports the compilers its release notes name. Build with libc++ "
                       "${VARNEL_LIBCXX_VERSION}'s own clang (CXX=clang++-${VARNEL_LIBCXX_VERSION}, from the package "

@@ -551,6 +551,16 @@ TEST(Process, ZonesFromTheBuiltInArchiveWhenTheDatabaseIsHidden) {
       {"./Europe/Paris", paris},
       {"posix/Europe/Paris", paris},  // the database's posix/ is its top level again
       {"Asia/Kolkata", system_zone("Asia/Kolkata")},
+      // Backward-compatible names, which the archive holds whether or not the
+      // build machine installs their files (Debian 13 puts them in
+      // tzdata-legacy): the zone each is a link to.
+      {"US/Eastern", system_zone("America/New_York")},
+      {"US/Pacific", system_zone("America/Los_Angeles")},
+      {"Japan", system_zone("Asia/Tokyo")},
+      {"GB", system_zone("Europe/London")},
+      {"Asia/Calcutta", system_zone("Asia/Kolkata")},
+      {"America/Buenos_Aires", system_zone("America/Argentina/Buenos_Aires")},
+      {"Europe/Kiev", system_zone("Europe/Kyiv")},
       {"Europe/Paris/", "UTC0"},
       {"Nowhere/Land", "UTC0"},
   };

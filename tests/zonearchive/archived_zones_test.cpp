@@ -2,11 +2,16 @@
 // packed from: every zone it holds, stored slim, gives the same offset and
 // daylight flag as its source file at each of that file's transitions and a
 // second either side, at instants from 1800 to 2500, and at each change of
-// the file's rule after its last transition, up to 2500.
+// the file's rule after its last transition, up to 2500. A name the
+// database describes as a link but has no file of (Debian 13 installs those
+// apart) is compared with the file of the zone it links to.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
 #include <string>
 
 #include "embeddedzones/embedded_zone_archive.h"
@@ -20,11 +25,35 @@ namespace {
 
 using embeddedzones::embedded_zone_archive;
 
+// The links of the database's description, tzdata.zi: "L TARGET NAME".
+std::map<std::string, std::string> described_links(const std::filesystem::path& database) {
+  std::map<std::string, std::string> links;
+  std::ifstream description(database / "tzdata.zi");
+  for (std::string kind, target, name; description >> kind;) {
+    if (kind == "L" && description >> target >> name) links[name] = target;
+    description.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  return links;
+}
+
+// The file a name of the database is read from: its own, or where it has
+// none, that of the zone it links to.
+std::filesystem::path source_file(const std::filesystem::path& database,
+                                  const std::map<std::string, std::string>& links, std::string name) {
+  for (int hop = 0; hop < 8 && !std::filesystem::exists(database / name); ++hop) {
+    const auto link = links.find(name);
+    if (link == links.end()) break;
+    name = link->second;
+  }
+  return database / name;
+}
+
 TEST(ArchivedZones, AnswerAsTheFilesTheyWerePackedFrom) {
   const std::filesystem::path database = VARNEL_ZONE_DATABASE;
   const auto archive = embedded_zone_archive();
   const std::size_t count = zone_archive_entry_count(archive);
   if (count == 0) GTEST_SKIP() << "the build holds no zone archive";
+  const auto links = described_links(database);
   std::size_t differing = 0;
   for (std::size_t index = 0; index < count; ++index) {
     const auto entry = zone_archive_entry(archive, index);
@@ -32,7 +61,8 @@ TEST(ArchivedZones, AnswerAsTheFilesTheyWerePackedFrom) {
     SCOPED_TRACE(std::string(entry->name));
     const auto archived = parse_zone_file(entry->bytes);
     ASSERT_TRUE(archived);
-    const auto file = files::read_regular_file((database / entry->name).c_str(), max_zone_file_size);
+    const auto file =
+        files::read_regular_file(source_file(database, links, std::string(entry->name)).c_str(), max_zone_file_size);
     ASSERT_TRUE(file) << "no source file in " << database;
     const auto source = parse_zone_file(file->bytes());
     ASSERT_TRUE(source);

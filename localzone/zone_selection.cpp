@@ -76,20 +76,20 @@ class JoinedPath {
   return true;
 }
 
-// The zone in the file `directory` + `name` into `selected`, when it loads.
-bool load_zone(std::string_view directory, std::string_view name, std::span<std::byte> buffer, SelectedZone& selected) {
+// The zone in the file `directory` + `name` into `zone`, and its bytes, when
+// it loads.
+std::optional<files::FileBytes> load_zone(std::string_view directory, std::string_view name,
+                                          std::span<std::byte> buffer, tz::Zone& zone) {
   auto bytes = read_zone_file(directory, name, buffer);
-  if (!bytes || !parse_into(bytes->bytes(), selected.zone)) return false;
-  selected.bytes = std::move(*bytes);
-  return true;
+  if (!bytes || !parse_into(bytes->bytes(), zone)) return std::nullopt;
+  return bytes;
 }
 
-// The zone `tz` names in the archive into `selected`, when it has one that
+// The zone `tz` names in the archive into `zone`, when it has one that
 // loads. A function of its own, never inlined, so that its name buffer takes
 // stack only when the archive is searched, not under every zone file that
 // loads.
-[[gnu::noinline]] void load_archived_zone(std::string_view tz, std::span<const std::byte> archive,
-                                          SelectedZone& selected) {
+[[gnu::noinline]] void load_archived_zone(std::string_view tz, std::span<const std::byte> archive, tz::Zone& zone) {
   std::array<char, tz::max_archived_name_size> name{};
   if (auto archived = archive_name(tz, name)) {
     // The zone database's posix/ holds the same zones as its top level.
@@ -97,7 +97,7 @@ bool load_zone(std::string_view directory, std::string_view name, std::span<std:
     if (archived->starts_with(posix)) archived->remove_prefix(posix.size());
     if (const auto bytes = tz::find_in_zone_archive(archive, *archived);
         bytes && bytes->size() <= tz::max_zone_file_size) {
-      if (const auto zone = tz::parse_zone_file(*bytes)) selected.zone = *zone;
+      static_cast<void>(parse_into(*bytes, zone));
     }
   }
 }
@@ -113,20 +113,17 @@ bool has_parent_component(std::string_view name) {
   return false;
 }
 
-SelectedZone select_zone(std::optional<std::string_view> tz, const ZoneSearch& search) {
-  // One zone, UTC until a file loads into it, returned from every path, so
-  // that it is built in the caller's place.
-  SelectedZone selected;
+files::FileBytes select_zone(std::optional<std::string_view> tz, const ZoneSearch& search, tz::Zone& zone) {
   if (!tz) {
-    static_cast<void>(load_zone(search.default_directory, search.default_name, search.buffer, selected));
-    return selected;
+    auto bytes = load_zone(search.default_directory, search.default_name, search.buffer, zone);
+    return bytes ? std::move(*bytes) : files::FileBytes();
   }
-  if (tz->empty() || *tz == "UTC" || has_parent_component(*tz)) return selected;
+  if (tz->empty() || *tz == "UTC" || has_parent_component(*tz)) return {};
   for (const std::string_view directory : search.directories) {
-    if (load_zone(directory, *tz, search.buffer, selected)) return selected;
+    if (auto bytes = load_zone(directory, *tz, search.buffer, zone)) return std::move(*bytes);
   }
-  load_archived_zone(*tz, search.archive, selected);
-  return selected;
+  load_archived_zone(*tz, search.archive, zone);
+  return {};
 }
 
 }  // namespace varnel::localzone

@@ -41,14 +41,14 @@ struct ZoneSearch {
   std::span<std::byte> buffer;
 };
 
-// A zone with the file bytes it views; moving it keeps the view valid.
-struct SelectedZone {
-  tz::Zone zone;
-  files::FileBytes bytes;
-};
-
-// The zone for a TZ value (nothing when TZ is unset), searched as above.
-[[nodiscard]] SelectedZone select_zone(std::optional<std::string_view> tz, const ZoneSearch& search);
+// Loads into `zone` the zone for a TZ value (nothing when TZ is unset),
+// searched as above, and returns the file bytes it then views, which must
+// outlive it (empty for the archive's, which live as long as the program).
+// `zone` is left as it was, UTC for a default-constructed one, where no zone
+// loads. Loaded in the caller's zone, not returned in one: the program's
+// local zone is a static, and a zone takes a copy each time it is moved.
+[[nodiscard]] files::FileBytes select_zone(std::optional<std::string_view> tz, const ZoneSearch& search,
+                                           tz::Zone& zone);
 
 // Whether `name` has a ".." component, as "..", "a/../b" or "../x" do.
 [[nodiscard]] bool has_parent_component(std::string_view name);

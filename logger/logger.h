@@ -9,6 +9,13 @@
 // waits keeps the time of its own call; the lock covers assembling and
 // writing, so lines from several threads never interleave.
 //
+// A forked child may log when no other thread of its parent was logging at
+// the fork: a process that logs from one thread, or forks from the only
+// thread that logs. A child forked while another thread was writing a line
+// finds the lock that thread held taken for ever, and would wait on it: in
+// a child of a process whose other threads log, log only after exec, as
+// fork(2) allows such a child only async-signal-safe calls anyway.
+//
 // A logger can be constant-initialised, so a process-wide one needs no
 // start-up code. Where its time comes from is the caller's choice: the
 // clock, and the zone that makes the stamp local.

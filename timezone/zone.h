@@ -12,8 +12,8 @@
 //     onto the heap, and never frees either;
 //   - a zone from the archive built into the program views the archive in
 //     the binary's read-only data, which lasts as long as the process;
-//   - a SelectedZone (localzone/zone_selection.h) carries the bytes it read
-//     with it, and moving it keeps them where they are.
+//   - select_zone (localzone/zone_selection.h) returns the bytes it read
+//     beside the zone it loads, for the caller to keep.
 //
 //   transitions  ... 2025-11-02 06:00 UTC -> EST, 2026-03-08 07:00 UTC -> EDT
 //   offset_at(2026-07-01 12:00 UTC) = -14400 (EDT, from the latest transition)

@@ -35,7 +35,16 @@ class ZoneSelection : public testing::Test {
  protected:
   // The search over the fixture's directories; it views the fixture.
   ZoneSearch search() { return {directories_, etc_path_, "localtime", archive_, buffer_}; }
-  SelectedZone select(std::optional<std::string_view> tz) { return select_zone(tz, search()); }
+  // A zone loaded from scratch, with the bytes it views.
+  struct Selected {
+    tz::Zone zone;
+    files::FileBytes bytes;
+  };
+  Selected select(std::optional<std::string_view> tz) {
+    Selected selected;
+    selected.bytes = select_zone(tz, search(), selected.zone);
+    return selected;
+  }
   std::int32_t offset_for(std::optional<std::string_view> tz) { return select(tz).zone.utc_offset_at(0); }
 
   TempDir first_, second_, third_, etc_;
@@ -122,7 +131,9 @@ TEST_F(ZoneSelection, APathThatCannotBeAllocatedIsPassedOver) {
   const ZoneSearch search = this->search();  // built before the heap runs out
   const auto status = test::run_with_capped_address_space(std::size_t{1} << 20, [&] {
     test::exhaust_heap();
-    return select_zone(long_name, search).zone.utc_offset_at(0) == 0 ? 0 : 1;
+    tz::Zone zone;
+    static_cast<void>(select_zone(long_name, search, zone));
+    return zone.utc_offset_at(0) == 0 ? 0 : 1;
   });
   if (!status) GTEST_SKIP() << test::cannot_cap_address_space;
   EXPECT_EQ(*status, 0);
@@ -135,12 +146,12 @@ TEST_F(ZoneSelection, FilesThatFitAreReadIntoTheBufferAndLargerOnesStillLoad) {
   block.names.resize(buffer_.size(), 'x');  // the file is then larger than the buffer
   first_.write("Large", test::write_zone_file(block));
 
-  const SelectedZone small = select("Small");
+  const Selected small = select("Small");
   EXPECT_EQ(small.zone.utc_offset_at(0), 100);
   EXPECT_FALSE(small.bytes.allocated());
   EXPECT_EQ(small.bytes.bytes().data(), buffer_.data());
 
-  const SelectedZone large = select("Large");
+  const Selected large = select("Large");
   EXPECT_EQ(large.zone.utc_offset_at(0), 300);
   EXPECT_TRUE(large.bytes.allocated());
   EXPECT_GT(large.bytes.bytes().size(), buffer_.size());

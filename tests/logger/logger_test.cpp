@@ -152,6 +152,27 @@ TEST(Logger, ReportsWriteErrors) {
   signal(SIGPIPE, previous);
 }
 
+// A child forked between two lines logs with the parent's logger, which
+// holds no lock then, and the parent goes on after it.
+TEST(Logger, AChildForkedBetweenLinesLogs) {
+  test::Pipe pipe;
+  Logger logger(settings_for(pipe.write_end()), fixed_time);
+  ASSERT_TRUE(logger.print_line("parent", 1).ok());
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    alarm(10);  // a lock left held would keep the child waiting
+    _exit(logger.print_line("child").ok() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_TRUE(logger.print_line("parent", 2).ok());
+  pipe.close_write_end();
+  EXPECT_EQ(pipe.read_all(),
+            "2026/12/22 14:05:09 parent 1\n2026/12/22 14:05:09 child\n2026/12/22 14:05:09 parent 2\n");
+}
+
 // Several threads log through one logger into a pipe read by another thread:
 // every line arrives whole, and each thread's stamps never go backwards.
 TEST(Logger, LinesFromManyThreadsNeverInterleave) {

@@ -10,17 +10,21 @@
 #include <span>
 
 #include "localzone/archive_name.h"
+#include "localzone/zone_directories.h"
 #include "timezone/zone_archive.h"
 #include "timezone/zone_file.h"
 
 namespace varnel::localzone {
 namespace {
 
-// `directory` + `name` as a C string. Every zone of a database fits the
-// array under every directory (the longest, "/usr/share/lib/zoneinfo/" and a
-// 38-character name such as "posix/America/Argentina/ComodRivadavia", takes
-// 63 bytes with its NUL), so that the search takes little stack; a longer
-// name, up to the longest path open() takes, is joined on the heap.
+// The longest name of the zone database's zones,
+// "posix/America/Argentina/ComodRivadavia": a fact of the database, whose
+// names grow rarely; a longer one is still looked up, joined on the heap.
+constexpr std::size_t longest_database_name = 38;
+
+// `directory` + `name` as a C string. Every zone of the database fits the
+// array under every directory, so that the search takes little stack; a
+// longer name, up to the longest path open() takes, is joined on the heap.
 class JoinedPath {
  public:
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): short_ is written before it is read
@@ -39,6 +43,9 @@ class JoinedPath {
     out[size] = '\0';
     path_ = out.data();
   }
+  // With its NUL: "/usr/share/lib/zoneinfo/" and the longest name take 63.
+  static constexpr std::size_t short_size = 64;
+
   JoinedPath(const JoinedPath&) = delete;
   JoinedPath& operator=(const JoinedPath&) = delete;
   ~JoinedPath() = default;
@@ -50,10 +57,18 @@ class JoinedPath {
   struct Free {
     void operator()(char* text) const { std::free(text); }
   };
-  std::array<char, 64> short_;
+  std::array<char, short_size> short_;
   std::unique_ptr<char, Free> long_;
   const char* path_ = nullptr;
 };
+
+constexpr std::size_t longest_zone_directory() {
+  std::size_t longest = default_zone_directory.size();
+  for (const std::string_view directory : zone_directories) longest = std::max(longest, directory.size());
+  return longest;
+}
+static_assert(longest_zone_directory() + longest_database_name + 1 <= JoinedPath::short_size,
+              "a zone of the database no longer fits the short path under every zone directory");
 
 // Choosing a zone runs under the logger's and the caller's frames, so its
 // steps keep their locals apart: each function below that is never inlined

@@ -1,4 +1,4 @@
-// Choosing the zone a TZ value names.
+// Choosing the zone a TZ value names, as varnel(1) tells its users.
 //
 //   TZ unset                 the default file ("/etc/" "localtime"), else UTC
 //   TZ="" or TZ="UTC"        UTC, no file read

@@ -27,7 +27,11 @@ if(SUMMARY)
 (tzdata) ${version} of the machine it was built on, stored slim in ${bytes} bytes:\n\
 each zone file without the transitions that its rule string gives,\n\
 which answer the same.\n\
-Newer rules come with the system's zone files, which are read first.")
+Newer rules come with the system's zone files, which are read first.\n\
+A name is looked up in the archive as the file system resolves it below a\n\
+directory:\n.BR /Europe/Paris ,\n.B Europe//Paris\nand\n.B ./Europe/Paris\n\
+are\n.BR Europe/Paris ,\nwhile\n.B Europe/Paris/\nnames a directory and gives UTC.\n\
+The archive is never used for\n.B TZ\nunset, empty or\n.BR UTC .")
   endif()
 endif()
 configure_file(${TEMPLATE} ${OUTPUT} @ONLY)

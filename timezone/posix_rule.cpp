@@ -20,9 +20,10 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Reads the rule string left to right; every step either consumes what it
-// expects or reports failure without consuming. Every zone file's rule is
-// read when the file loads, so the reader works on plain pointers and
-// looks at each character once.
+// expects or reports failure without consuming. A zone's rule is read at
+// its first lookup after the last transition (lazy_rule.h), inside the
+// logger's lock when the zone is the local one, so the reader works on
+// plain pointers and looks at each character once.
 class RuleReader {
  public:
   // Where the rule ends: at the end of the text, or for a footer's rule at

@@ -169,8 +169,7 @@ TEST(Logger, AChildForkedBetweenLinesLogs) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   ASSERT_TRUE(logger.print_line("parent", 2).ok());
   pipe.close_write_end();
-  EXPECT_EQ(pipe.read_all(),
-            "2026/12/22 14:05:09 parent 1\n2026/12/22 14:05:09 child\n2026/12/22 14:05:09 parent 2\n");
+  EXPECT_EQ(pipe.read_all(), "2026/12/22 14:05:09 parent 1\n2026/12/22 14:05:09 child\n2026/12/22 14:05:09 parent 2\n");
 }
 
 // Several threads log through one logger into a pipe read by another thread:

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -206,6 +207,41 @@ TEST(Process, StampsTheZoneThatTzNames) {
                                 system_zone("America/New_York"), "../zoneinfo/America/New_York"}) {
     SCOPED_TRACE(value);
     expect_greeting(run_varnel({.tz = value}), "UTC0");
+  }
+  // "localtime" is a file name like any other: Debian's is a link to the
+  // default zone file.
+  if (std::filesystem::exists(system_zone("localtime"))) {
+    expect_greeting(run_varnel({.tz = "localtime"}), default_zone_file);
+  }
+}
+
+// A file-size limit is the kernel's to enforce: it takes what fits of the
+// line and refuses the rest, with SIGXFSZ, which ends the process unless it
+// is ignored.
+TEST(Process, AFileSizeLimitCutsTheLine) {
+  for (const bool ignored : {false, true}) {
+    SCOPED_TRACE(ignored ? "SIGXFSZ ignored" : "SIGXFSZ by default");
+    char path[] = "/tmp/varnel-test-XXXXXX";
+    const int file = mkstemp(path);
+    ASSERT_GE(file, 0);
+    unlink(path);
+    const auto run = run_varnel({.tz = "UTC", .prepare = [&] {
+                                   dup2(file, 2);
+                                   const rlimit limit{24, 24};
+                                   setrlimit(RLIMIT_FSIZE, &limit);
+                                   signal(SIGXFSZ, ignored ? SIG_IGN : SIG_DFL);
+                                 }});
+    if (ignored) {
+      EXPECT_TRUE(run.result.exited && run.result.exit_status == 0);
+    } else {
+      EXPECT_FALSE(run.result.exited);
+      EXPECT_EQ(run.result.signal, SIGXFSZ);
+    }
+    std::string written(64, '\0');
+    written.resize(static_cast<std::size_t>(std::max<ssize_t>(0, pread(file, written.data(), written.size(), 0))));
+    close(file);
+    EXPECT_EQ(written.size(), 24U) << written;
+    EXPECT_TRUE(written.ends_with(" Hell")) << written;
   }
 }
 
@@ -562,6 +598,7 @@ TEST(Process, ZonesFromTheBuiltInArchiveWhenTheDatabaseIsHidden) {
       {"America/Buenos_Aires", system_zone("America/Argentina/Buenos_Aires")},
       {"Europe/Kiev", system_zone("Europe/Kyiv")},
       {"Europe/Paris/", "UTC0"},
+      {"localtime", "UTC0"},  // not a zone of the database, so not in the archive
       {"Nowhere/Land", "UTC0"},
   };
   for (const auto& [tz, expected_zone] : cases) {

@@ -1,27 +1,12 @@
 # The toolchain of the shipped varnel: the build's own C++ compiler (g++ or
 # clang++) with libc++'s headers over musl's C library, linked static-pie
-# against musl's libc.a and nothing else. musl starts a static program in a
-# few thousand instructions and nine system calls, where the system's C
-# library takes tens of thousands.
+# against musl's libc.a and nothing else: a run of varnel takes a few
+# thousand instructions, where the system's C library takes tens of
+# thousands to start a static program (docs/speed.md).
 #
-# Rules for shipped code. No C++ runtime library is linked at all, so the
-# program's own code (every library that varnel links) may use only what
-# libc++ provides in its headers:
-#   - no operator new or delete: no std::string, std::vector, std::function
-#     or anything else that allocates through them (malloc is musl's);
-#   - no exceptions (the code is built with -fno-exceptions) and no RTTI use;
-#   - no function-local static that needs a guard: constant-initialise
-#     (constinit) instead;
-#   - no object that lives for the whole process with a destructor that does
-#     anything: such objects are trivially destructible (running one at exit
-#     needs __cxa_atexit and __dso_handle; the link fails with this rule's
-#     words, runtime/global_destructor_rule.cpp);
-#   - nothing whose code lives in libc++'s compiled library: integer
-#     to_chars, std::mutex, iostreams, locales, std::thread.
-# The build enforces them: a probe linked exactly like varnel takes in every
-# object of the shipped libraries whole and instantiates their headers'
-# templates (cmake/shipped_code_probe.cpp), so an undefined symbol anywhere
-# fails the build.
+# No C++ runtime library is linked at all, so shipped code may use only
+# what libc++ provides in its headers: the rules for shipped code are
+# docs/design.md's, and cmake/shipped_code_probe.cmake enforces them.
 #
 # Everything comes from Debian's packages: musl-dev (headers, start files,
 # libc.a) and libc++'s headers (cmake/libcxx.cmake). musl is found by the

@@ -53,9 +53,10 @@ add_library(varnel_shipped_options INTERFACE)
 target_link_libraries(varnel_shipped_options INTERFACE varnel_options)
 # The optimisation level of shipped code, whatever the build type's or a
 # packager's flags say (this option comes after theirs): -O3, so that a
-# package ships the code the release preset measures. With callgrind, a run
-# of the release binary takes 3,470 instructions with TZ unset and 5,421 for
-# New York at -O3, against 3,483 and 9,360 at the -O2 of dpkg-buildflags: -O3
+# package ships the code the release preset measures. With callgrind, when
+# this was set, a run of the release binary (g++ 12) took 3,470 instructions
+# with TZ unset and 5,421 for New York at -O3, against 3,483 and 9,360 at the
+# -O2 of dpkg-buildflags: -O3
 # vectorises the checks of a zone file's transitions (that their times
 # ascend, 1,370 instructions against 3,639, and that each names a type that
 # exists, 427 against 2,083). A Debug build keeps its own, for the debugger.
@@ -233,88 +234,4 @@ function(varnel_add_shipped_program name)
   else()
     target_link_options(${name} PRIVATE -pie)
   endif()
-endfunction()
-
-# The probe of the rules for shipped code (cmake/musl.cmake): a program
-# linked exactly like varnel that takes in every object of every shipped
-# library whole (as objects of its own, not from their archives, so each is
-# linked whether anything uses it or not), with a source that includes every
-# header of theirs and instantiates their templates. Against musl no C++
-# library is linked, so a broken rule anywhere in shipped code fails this
-# link and the build.
-function(varnel_add_shipped_code_probe)
-  if(NOT VARNEL_LIBC STREQUAL musl)
-    message(STATUS "varnel: the rules for shipped code are probed in the build against musl")
-    return()
-  endif()
-  get_property(libraries GLOBAL PROPERTY VARNEL_SHIPPED_LIBRARIES)
-  set(includes "// Written by the build: every header of the shipped libraries.\n")
-  foreach(library IN LISTS libraries)
-    get_property(folder GLOBAL PROPERTY VARNEL_FOLDER_${library})
-    file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${folder}/*.h)
-    foreach(header IN LISTS headers)
-      string(APPEND includes "#include \"${header}\"\n")
-    endforeach()
-  endforeach()
-  set(every_header ${CMAKE_BINARY_DIR}/shipped_code_probe_headers.cpp)
-  file(CONFIGURE OUTPUT ${every_header} CONTENT "${includes}")
-  set(objects "")
-  foreach(library IN LISTS libraries)
-    varnel_copy_name(copy ${library} shipped)
-    get_target_property(type ${copy} TYPE)
-    if(type STREQUAL STATIC_LIBRARY)
-      list(APPEND objects $<TARGET_OBJECTS:${copy}>)
-    endif()
-  endforeach()
-  varnel_add_shipped_program(shipped_code_probe
-    SOURCES ${PROJECT_SOURCE_DIR}/cmake/shipped_code_probe.cpp ${every_header} ${objects}
-    LIBRARIES ${libraries} WHOLE)
-endfunction()
-
-# What the checks read of the shipped build (.ci/check-hardening), written
-# to shipped_manifest.txt in the build directory, one "key=value" a line:
-# the program and its linker map, the C library, whether the link is
-# static-pie, the target's processor, libc++'s version and checked mode,
-# what of others' the program is built from (libc++'s headers, musl's libc.a,
-# the compiler's support library, the zone database packed), the build
-# directory (where the linker ran) and the compile commands, and one
-# "object=" line for every object of the program and of the shipped
-# libraries.
-function(varnel_write_shipped_manifest program)
-  set(map $<TARGET_FILE:${program}>.map)
-  target_link_options(${program} PRIVATE "LINKER:-Map=${map}")
-  get_property(object_targets GLOBAL PROPERTY VARNEL_SHIPPED_OBJECT_TARGETS)
-  set(objects "$<TARGET_OBJECTS:${program}>")
-  foreach(target IN LISTS object_targets)
-    list(APPEND objects "$<TARGET_OBJECTS:${target}>")
-  endforeach()
-  if(VARNEL_STATIC_PIE)
-    set(static_pie yes)
-  else()
-    set(static_pie no)
-  endif()
-  set(libcxx "")
-  if(VARNEL_LIBC STREQUAL musl)
-    string(CONCAT libcxx "libcxx_version=${VARNEL_LIBCXX_VERSION}\n"
-                         "libcxx_headers=${VARNEL_LIBCXX_INCLUDE_DIR}/__config\n"
-                         "checked_mode_definition=${VARNEL_CHECKED_MODE_DEFINITION}\n"
-                         "checked_mode_handler=${VARNEL_CHECKED_MODE_HANDLER}\n"
-                         "c_library_archive=${VARNEL_MUSL_LIBRARY_DIR}/libc.a\n"
-                         "compiler_support_library=${VARNEL_COMPILER_SUPPORT_LIBRARY}\n")
-  endif()
-  set(zones "")
-  if(VARNEL_EMBED_ZONES AND VARNEL_ZONE_DATABASE)
-    set(zones "zone_database=${VARNEL_ZONE_DATABASE}\n")
-  endif()
-  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/shipped_manifest.txt CONTENT
-"# What varnel is built from, written by the build for the checks.
-program=$<TARGET_FILE:${program}>
-link_map=${map}
-c_library=${VARNEL_LIBC}
-static_pie=${static_pie}
-processor=${CMAKE_SYSTEM_PROCESSOR}
-${libcxx}${zones}build_directory=${CMAKE_BINARY_DIR}
-compile_commands=${CMAKE_BINARY_DIR}/compile_commands.json
-object=$<JOIN:${objects},\nobject=>
-")
 endfunction()

@@ -1,6 +1,6 @@
 # The zone directories and the default zone file as localzone/zone_directories.h
 # lists them, read from it for what documents them: the manual page's FILES
-# (man/manual_page.cmake) and the test that the README names them.
+# (man/manual_page.cmake).
 #
 #   include(zone_directories.cmake)
 #   varnel_read_zone_directories(<header> <directories out> <default file out>)

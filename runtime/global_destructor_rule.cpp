@@ -10,6 +10,6 @@ namespace {
 
 [[gnu::used, gnu::section(".gnu.warning.__dso_handle")]] const char rule[] =
     "a global object of shipped code has a destructor: objects that live for the whole process must be trivially "
-    "destructible (README, \"Rules for shipped code\")";
+    "destructible (docs/design.md, \"Rules for shipped code\")";
 
 }  // namespace

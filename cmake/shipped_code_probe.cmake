@@ -1,0 +1,35 @@
+# The probe of the rules for shipped code (docs/design.md): a program
+# linked exactly like varnel that takes in every object of every shipped
+# library whole (as objects of its own, not from their archives, so each is
+# linked whether anything uses it or not), with a source that includes every
+# header of theirs and instantiates their templates. Against musl no C++
+# library is linked, so a broken rule anywhere in shipped code fails this
+# link and the build.
+function(varnel_add_shipped_code_probe)
+  if(NOT VARNEL_LIBC STREQUAL musl)
+    message(STATUS "varnel: the rules for shipped code are probed in the build against musl")
+    return()
+  endif()
+  get_property(libraries GLOBAL PROPERTY VARNEL_SHIPPED_LIBRARIES)
+  set(includes "// Written by the build: every header of the shipped libraries.\n")
+  foreach(library IN LISTS libraries)
+    get_property(folder GLOBAL PROPERTY VARNEL_FOLDER_${library})
+    file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+    foreach(header IN LISTS headers)
+      string(APPEND includes "#include \"${header}\"\n")
+    endforeach()
+  endforeach()
+  set(every_header ${CMAKE_BINARY_DIR}/shipped_code_probe_headers.cpp)
+  file(CONFIGURE OUTPUT ${every_header} CONTENT "${includes}")
+  set(objects "")
+  foreach(library IN LISTS libraries)
+    varnel_copy_name(copy ${library} shipped)
+    get_target_property(type ${copy} TYPE)
+    if(type STREQUAL STATIC_LIBRARY)
+      list(APPEND objects $<TARGET_OBJECTS:${copy}>)
+    endif()
+  endforeach()
+  varnel_add_shipped_program(shipped_code_probe
+    SOURCES ${PROJECT_SOURCE_DIR}/cmake/shipped_code_probe.cpp ${every_header} ${objects}
+    LIBRARIES ${libraries} WHOLE)
+endfunction()

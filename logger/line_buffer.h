@@ -51,6 +51,8 @@ class LineBuffer {
 
   [[nodiscard]] std::string_view view() const { return {data(), size_}; }
   [[nodiscard]] std::size_t size() const { return size_; }
+  // How long the text may grow before the buffer must.
+  [[nodiscard]] std::size_t capacity() const { return capacity_; }
   [[nodiscard]] bool failed() const { return failed_; }
 
   static constexpr std::size_t inline_capacity = 512;

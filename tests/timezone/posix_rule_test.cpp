@@ -1,12 +1,17 @@
 #include "timezone/posix_rule.h"
 
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "timezone/civil_time.h"
 
 namespace varnel::tz {
 namespace {
@@ -82,8 +87,8 @@ TEST(PosixRule, OffsetsAtKnownInstants) {
   }
 }
 
-// "Mm.5.d", the last weekday d of month m, in every month of 2023 but
-// December: once on the month's last day (a fifth week of 31 or 30 days,
+// "Mm.5.d", the last weekday d of month m, in every month of 2023: once on
+// the month's last day (a fifth week of 31 or 30 days,
 // or of 28 in February) and once six days before it.
 TEST(PosixRule, TheLastWeekdayOfEachMonth) {
   struct Case {
@@ -105,6 +110,7 @@ TEST(PosixRule, TheLastWeekdayOfEachMonth) {
       {9, 6, 1696032000, 0, 1695513600},   // Saturday 30 September
       {10, 2, 1698710400, 3, 1698192000},  // Tuesday 31 October
       {11, 4, 1701302400, 5, 1700784000},  // Thursday 30 November
+      {12, 0, 1703980800, 1, 1703462400},  // Sunday 31 December
   };
   for (const auto& c : cases) {
     for (const auto& [weekday, start] :
@@ -127,6 +133,142 @@ TEST(PosixRule, AChangeOfTheNextYearInThisOne) {
   EXPECT_EQ(rule->utc_offset_at(1703465999), 0);
   EXPECT_EQ(rule->utc_offset_at(1703466000), 3600);
   EXPECT_EQ(rule->utc_offset_at(1703980800), 3600);  // 31 December 2023
+}
+
+// The day a change date names in `year`, found by walking the calendar with
+// the C library's gmtime_r rather than by arithmetic: days since the epoch.
+std::int64_t day_by_calendar(const ChangeRule& change, int year) {
+  tm first{};
+  first.tm_year = year - 1900;
+  first.tm_mday = 1;
+  const std::int64_t first_day = timegm(&first) / 86400;
+  const auto date_of = [](std::int64_t day) {
+    const time_t t = static_cast<time_t>(day * 86400);
+    tm date{};
+    gmtime_r(&t, &date);
+    return date;
+  };
+  switch (change.kind) {
+    case ChangeRule::Kind::zero_based_day:
+      return first_day + change.day;
+    case ChangeRule::Kind::julian_day: {
+      // Day n of the year counting 1 January as 1 and never 29 February.
+      int counted = 0;
+      for (std::int64_t day = first_day;; ++day) {
+        const tm date = date_of(day);
+        if (date.tm_mon == 1 && date.tm_mday == 29) continue;
+        if (++counted == change.day) return day;
+      }
+    }
+    case ChangeRule::Kind::month_week_day:
+      break;
+  }
+  // The change.week-th day of the month that is weekday change.day, or the
+  // last such day when the month has fewer.
+  std::vector<std::int64_t> matching;
+  for (std::int64_t day = first_day; day < first_day + 366; ++day) {
+    const tm date = date_of(day);
+    if (date.tm_year == year - 1900 && date.tm_mon == change.month - 1 && date.tm_wday == change.day) {
+      matching.push_back(day);
+    }
+  }
+  return matching[std::min<std::size_t>(change.week, matching.size()) - 1];
+}
+
+// Every kind of change date (each month, week and weekday; days of both
+// counts), with change times that run past 24 hours and below 0, and
+// offsets of either sign, written with an explicit '+' or '-': the instants
+// of the year's changes are those the calendar gives, in years that are and
+// are not leap years, 1900 and 2000 among them.
+TEST(PosixRule, ChangeInstantsAsTheCalendarGivesThem) {
+  std::vector<std::string> dates;
+  for (int month = 1; month <= 12; ++month) {
+    for (int week = 1; week <= 5; ++week) {
+      for (int weekday = 0; weekday <= 6; ++weekday) {
+        std::ostringstream date;
+        date << 'M' << month << '.' << week << '.' << weekday;
+        dates.push_back(date.str());
+      }
+    }
+  }
+  for (const char* day : {"J1", "J59", "J60", "J365", "0", "58", "59", "60", "365"}) dates.emplace_back(day);
+  const std::pair<const char*, std::int32_t> times[] = {{"", 7200}, {"/-167", -601200}, {"/-1:30", -5400},
+                                                        {"/0", 0},  {"/+25", 90000},    {"/167:59:59", 604799}};
+  const std::pair<const char*, std::int32_t> offsets[] = {{"+5", -18000}, {"-5:30", 19800}, {"-24", 86400}};
+  std::size_t compared = 0;
+  for (const auto& [offset_text, standard] : offsets) {
+    for (const auto& [time_text, time] : times) {
+      for (const std::string& date : dates) {
+        std::string text = "STD";
+        text.append(offset_text).append("DST,").append(date).append(time_text).append(",J300");
+        const auto rule = parse_posix_rule(text);
+        ASSERT_TRUE(rule) << text;
+        ASSERT_EQ(rule->daylight_start.time, time) << text;
+        for (const int year : {1900, 1970, 2000, 2023, 2024, 2100}) {
+          const std::int64_t expected = day_by_calendar(rule->daylight_start, year) * 86400 + time - standard;
+          ASSERT_EQ(rule->changes_in_year(year).daylight_start, expected) << text << " in " << year;
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(compared, 3U * 6U * (12U * 5U * 7U + 9U) * 6U);
+}
+
+// The offset in force is that of the latest change at or before the instant,
+// of any year: found here by taking every change of the five years around
+// it, against the rule's own search, which looks at as few years as the
+// rule's dates and times allow. Rules whose changes fall a week outside
+// their year, or into the next, try the bounds of that search.
+TEST(PosixRule, TheChangeInForceIsTheLatestOfAnyYear) {
+  std::vector<std::string> rules = {
+      "EST5EDT,M3.2.0,M11.1.0",
+      "AEST-10AEDT,M10.1.0,M4.1.0/3",
+      "<-02>2<-01>,M3.5.0/-1,M10.5.0/0",
+      "AAA0BBB,0/0,365/0",
+      "AAA0BBB,365/0,0/0",
+      // A change of a leap year that its date puts a day later than in other
+      // years, just after the next year's other change: the search must
+      // look back to it (2000, and 2016, which ends on a Saturday).
+      "AAA0BBB,J365/36,J1/0",
+      "AAA0BBB,M12.5.6/36,M1.1.0/0",
+  };
+  // Changes at the ends of the year, moved a week either way and by the
+  // largest offsets, in either order.
+  for (const char* offsets : {"AAA+24BBB-24", "AAA-24BBB+24", "AAA+24BBB+23", "AAA-24BBB-23"}) {
+    for (const char* start : {"J1/-167", "J365/167", "M1.1.0/-167", "M12.5.6/167", "0/-167", "365/167"}) {
+      for (const char* end : {"J1/-167", "J365/167", "M1.1.0/-167", "M12.5.6/167", "0/-167", "365/167"}) {
+        rules.push_back(std::string(offsets).append(",").append(start).append(",").append(end));
+      }
+    }
+  }
+  for (const std::string& text : rules) {
+    SCOPED_TRACE(text);
+    const auto rule = parse_posix_rule(text);
+    ASSERT_TRUE(rule);
+    const auto by_every_change = [&](std::int64_t instant) {
+      const auto year = static_cast<std::int64_t>(civil_from_seconds(instant, 0).date.year);
+      std::optional<std::pair<std::int64_t, bool>> latest;  // the instant, and whether daylight time starts
+      for (std::int64_t y = year - 2; y <= year + 2; ++y) {
+        const auto changes = rule->changes_in_year(y);
+        // Of two at one instant the later year's wins, and within a year the
+        // end: the one taken later.
+        for (const auto& [when, starts] : {std::pair{changes.daylight_start, true}, {changes.daylight_end, false}}) {
+          if (when <= instant && (!latest || when >= latest->first)) latest = std::pair{when, starts};
+        }
+      }
+      return latest && latest->second ? rule->daylight_offset : rule->standard_offset;
+    };
+    for (const int year : {1899, 1900, 1969, 1970, 2000, 2016, 2023, 2024, 2099, 2100}) {
+      const auto changes = rule->changes_in_year(year);
+      for (const std::int64_t at : {changes.daylight_start, changes.daylight_end, days_from_civil(year, 1, 1) * 86400,
+                                    days_from_civil(year, 7, 1) * 86400}) {
+        for (const std::int64_t instant : {at - 1, at, at + 1}) {
+          EXPECT_EQ(rule->utc_offset_at(instant), by_every_change(instant)) << "at " << instant;
+        }
+      }
+    }
+  }
 }
 
 TEST(PosixRule, AnswersAtTheEndsOfTime) {
@@ -163,6 +305,7 @@ TEST(PosixRule, FieldsAtTheirLimits) {
       {"AAA0BBB,M1.1.0,M12.5.6", 0},
       {"AAA0BBB,J1/167,J365/-167", 0},
       {"AAA0BBB,J1/167:59:59,J365/-167:59:59", 0},
+      {"AAA+5BBB+4,M3.2.0/+2,M11.1.0", -18000},  // an explicit '+' on every offset and time
   };
   for (const auto& c : accepted) {
     const auto rule = parse_posix_rule(c.rule);
@@ -266,6 +409,14 @@ TEST(PosixRule, RejectsMalformedRules) {
            "EST5:0:",
            "EST5EDT-",
            "EST5EDT+,M3.2.0,M11.1.0",
+           // One sign at most.
+           "AAA+-5",
+           "AAA-+5",
+           "AAA++5",
+           "AAA--5",
+           "AAA0BBB+-1",
+           "AAA0BBB,J1/+-2,J365",
+           "AAA0BBB,J1/-+2,J365",
            // Dates: J1 to J365, 0 to 365, M1 to M12, weeks 1 to 5, weekdays 0 to 6.
            "AAA0BBB,J0,J365",
            "AAA0BBB,J1,J366",

@@ -90,7 +90,10 @@ std::vector<std::pair<std::string, std::string>> database_links(const std::vecto
   std::vector<std::pair<std::string, std::string>> links;
   for (const std::string& line : description) {
     std::istringstream words(line);
-    std::string kind, target, name, more;
+    std::string kind;
+    std::string target;
+    std::string name;
+    std::string more;
     if (!(words >> kind >> target >> name) || kind != "L" || (words >> more)) continue;
     bool plain = true;
     for (std::string_view rest = name; plain;) {

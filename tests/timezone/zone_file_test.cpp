@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,83 @@ TEST(ZoneFile, TypeBeforeTheFirstTransition) {
   ASSERT_TRUE(zone);
   EXPECT_EQ(zone->utc_offset_at(999), 200);
   EXPECT_EQ(zone->utc_offset_at(1000), 100);
+}
+
+// The type before the first transition over every shape of type list: one
+// to four types, each standard or daylight time, the first transition
+// entering each of them, and the first type used by a later transition or
+// by none. The answer is the rule's as RFC 8536 section 3.2 and the
+// program's zone selection state it, worked out here the plain way.
+TEST(ZoneFile, TypeBeforeTheFirstTransitionForEveryShapeOfTypeList) {
+  std::size_t shapes = 0;
+  for (std::size_t count = 1; count <= 4; ++count) {
+    for (unsigned daylight_bits = 0; daylight_bits < (1U << count); ++daylight_bits) {
+      const auto daylight = [&](std::size_t type) { return ((daylight_bits >> type) & 1U) != 0; };
+      for (std::size_t entered = 0; entered < count; ++entered) {
+        for (const bool first_used_later : {false, true}) {
+          BlockLayout block;
+          block.types.clear();
+          for (std::size_t type = 0; type < count; ++type) {
+            block.types.push_back(
+                {static_cast<std::int32_t>(100 * type + 100), daylight(type) ? std::uint8_t{1} : std::uint8_t{0}, 0});
+          }
+          block.transitions = {{1000, static_cast<std::uint8_t>(entered)}};
+          if (first_used_later) block.transitions.push_back({2000, 0});
+          // The first type unless a transition uses it; else, when daylight
+          // time is entered first, the last standard type before that one;
+          // else the first standard type; else the first.
+          std::size_t expected = 0;
+          if (entered == 0 || first_used_later) {
+            std::optional<std::size_t> standard_before;
+            for (std::size_t type = 0; type < entered; ++type) {
+              if (!daylight(type)) standard_before = type;
+            }
+            std::optional<std::size_t> first_standard;
+            for (std::size_t type = count; type-- > 0;) {
+              if (!daylight(type)) first_standard = type;
+            }
+            if (daylight(entered) && standard_before) {
+              expected = *standard_before;
+            } else if (first_standard) {
+              expected = *first_standard;
+            }
+          }
+          SCOPED_TRACE(testing::Message() << count << " types, daylight bits " << daylight_bits << ", enters "
+                                          << entered << (first_used_later ? ", then the first" : ""));
+          const auto file = write_zone_file(block);
+          const auto zone = parse(file);
+          ASSERT_TRUE(zone);
+          EXPECT_EQ(zone->utc_offset_at(999), block.types[expected].utc_offset);
+          EXPECT_EQ(zone->utc_offset_at(std::numeric_limits<std::int64_t>::min()), block.types[expected].utc_offset);
+          EXPECT_EQ(zone->utc_offset_at(1000), block.types[entered].utc_offset);
+          ++shapes;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(shapes, 2U * (1 * 2 + 2 * 4 + 3 * 8 + 4 * 16));
+}
+
+// A file without transitions is its first type at every instant, daylight
+// time or not, whatever its other types and its footer's rule say.
+TEST(ZoneFile, AFileWithoutTransitionsIsItsFirstType) {
+  for (const char version : {'\0', '2'}) {
+    for (const auto& types : {std::vector<test::TypeLayout>{{3600, 1, 0}, {100, 0, 0}},
+                              std::vector<test::TypeLayout>{{3600, 1, 0}, {200, 1, 0}, {100, 0, 0}},
+                              std::vector<test::TypeLayout>{{-7200, 0, 0}, {100, 1, 0}}}) {
+      SCOPED_TRACE(testing::Message() << "version " << static_cast<int>(version) << ", first " << types[0].utc_offset);
+      BlockLayout block;
+      block.types = types;
+      const auto file = write_zone_file(block, version, version == '\0' ? std::string() : "AAA0BBB,J1/0,J365/24");
+      const auto zone = parse(file);
+      ASSERT_TRUE(zone);
+      for (const std::int64_t t : {std::numeric_limits<std::int64_t>::min(), std::int64_t{0},
+                                   std::int64_t{1'784'073'600}, std::numeric_limits<std::int64_t>::max()}) {
+        EXPECT_EQ(zone->local_time_type_at(t).utc_offset, types[0].utc_offset) << "at " << t;
+        EXPECT_EQ(zone->local_time_type_at(t).is_daylight, types[0].is_daylight != 0) << "at " << t;
+      }
+    }
+  }
 }
 
 }  // namespace

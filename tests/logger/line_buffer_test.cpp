@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/build_conditions.h"
+
 namespace varnel::log {
 namespace {
 
@@ -114,6 +116,8 @@ TEST(LineBuffer, AddsTextAtEveryEdgeOfItsRoom) {
 TEST(LineBuffer, GrowthThatCannotHappenFailsTheLine) {
   for (const std::size_t more : {SIZE_MAX, SIZE_MAX - 9, SIZE_MAX / 2 + 1, SIZE_MAX / 4}) {
     SCOPED_TRACE(more);
+    // A sanitizer's allocator stops the program at so large a request.
+    if (more == SIZE_MAX / 4 && test::sanitized()) continue;
     LineBuffer buffer;
     buffer.append("0123456789");
     bool written = false;

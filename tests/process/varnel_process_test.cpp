@@ -298,8 +298,10 @@ TEST(Process, BrokenPipeEndsTheProcessBySigpipe) {
 // A zone file that fits the program's buffer, as every zone of the database
 // does, is read without allocating: from the file's opening to the line's
 // write the run makes exactly these calls (the C library's own F_SETFD after
-// an open that asked for O_CLOEXEC aside; what follows the write is the
-// runtime's ending, which a sanitizer build extends).
+// an open that asked for O_CLOEXEC aside, and glibc's wake of whoever waits
+// on the pthread_once that chooses the zone, which musl makes only when
+// someone does; what follows the write is the runtime's ending, which a
+// sanitizer build extends).
 TEST(Process, ReadsTheZoneFileWithoutAllocating) {
   const std::vector<std::string> expected = {"open", "fstat", "read", "close", "write"};
   for (const auto& [tz, path] : {std::pair<std::optional<std::string>, std::string>{std::nullopt, default_zone_file},
@@ -314,7 +316,10 @@ TEST(Process, ReadsTheZoneFileWithoutAllocating) {
     for (const std::string& call : run->calls) {
       opened = opened || call.find("\"" + path + "\"") != std::string::npos;
       std::string name(test::call_name(call));
-      if (!opened || (name == "fcntl" && call.find("F_SETFD") != std::string::npos)) continue;
+      if (!opened || (name == "fcntl" && call.find("F_SETFD") != std::string::npos) ||
+          (name == "futex" && call.find("FUTEX_WAKE") != std::string::npos)) {
+        continue;
+      }
       if (name == "openat") name = "open";
       if (name == "newfstatat") name = "fstat";
       names.push_back(name);

@@ -153,10 +153,11 @@ int main(int argc, char** argv) {
     if (error) return fail("cannot read " + root.string() + ": " + error.message());
     if (files.empty()) return fail("no zone file under " + root.string());
     const auto description = description_lines(root);
+    const auto links = database_links(description);
     // Again while a link's target is itself a link packed in this pass.
     for (bool added = true; added;) {
       added = false;
-      for (const auto& [target, name] : database_links(description)) {
+      for (const auto& [target, name] : links) {
         const auto zone = files.find(target);
         if (zone == files.end() || files.contains(name) || name.size() > varnel::tz::max_archived_name_size) continue;
         files.emplace(name, zone->second);

@@ -22,7 +22,7 @@
 # cannot compile (each release names the compilers it supports), stops here
 # with the reason and the fix.
 #
-# Needs the flags of shipped code from cmake/musl.cmake: musl_compile_flags,
+# Needs the flags of shipped code from cmake/musl.cmake: musl_compile_options,
 # musl_link_options and musl_link_libraries.
 
 set(probe_dir ${CMAKE_BINARY_DIR}/CMakeFiles/libcxx_on_musl)
@@ -30,7 +30,7 @@ set(runtime ${PROJECT_SOURCE_DIR}/runtime)
 list(TRANSFORM VARNEL_CHECKED_MODE_SOURCES PREPEND ${runtime}/ OUTPUT_VARIABLE handler_sources)
 try_compile(libcxx_serves ${probe_dir}
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/libcxx_on_musl_probe.cpp ${runtime}/failed_check.cpp ${handler_sources}
-  COMPILE_DEFINITIONS ${musl_compile_flags} -fno-exceptions -I${PROJECT_SOURCE_DIR}
+  COMPILE_DEFINITIONS ${musl_compile_options} -D${VARNEL_CHECKED_MODE_DEFINITION} -fno-exceptions -I${PROJECT_SOURCE_DIR}
   LINK_OPTIONS ${musl_link_options}
   LINK_LIBRARIES ${musl_link_libraries}
   CXX_STANDARD 20

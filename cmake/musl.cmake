@@ -65,19 +65,15 @@ endif()
 # Only these headers, in the order a C++ compiler searches its own: libc++
 # first (its headers wrap the C headers), then the compiler's, then musl's;
 # and runtime/failed_check.h before anything a source includes, since it
-# defines what libc++ calls when a check fails (cmake/libcxx.cmake). As
-# compiler arguments (musl_compile_flags, for the proof of
-# cmake/libcxx_on_musl.cmake) and as the target's options, where SHELL:
-# keeps each pair whole where CMake would merge repeated words.
-set(musl_compile_flags -nostdinc -nostdinc++)
+# defines what libc++ calls when a check fails (cmake/libcxx.cmake). Each
+# option and its folder in one word, as g++ and clang++ both take them, so
+# that the same list serves the target and the proof of
+# cmake/libcxx_on_musl.cmake.
 set(musl_compile_options -nostdinc -nostdinc++)
 foreach(folder IN LISTS VARNEL_LIBCXX_INCLUDE_DIRS compiler_include_dir VARNEL_MUSL_INCLUDE_DIR)
-  list(APPEND musl_compile_flags -isystem ${folder})
-  list(APPEND musl_compile_options "SHELL:-isystem ${folder}")
+  list(APPEND musl_compile_options -isystem${folder})
 endforeach()
-set(failed_check_header ${PROJECT_SOURCE_DIR}/runtime/failed_check.h)
-list(APPEND musl_compile_flags -include ${failed_check_header} -D${VARNEL_CHECKED_MODE_DEFINITION})
-list(APPEND musl_compile_options "SHELL:-include ${failed_check_header}")
+list(APPEND musl_compile_options -include${PROJECT_SOURCE_DIR}/runtime/failed_check.h)
 # No start files or libraries of the compiler's choosing (they are the
 # system C library's): exactly musl's, listed here. rcrt1.o is musl's start
 # file for static-pie: it relocates the program itself, then calls the C

@@ -1,6 +1,6 @@
 // libc++ 15 calls std::__libcpp_verbose_abort, with a printf format, when a
 // check fails; its compiled library defines it, and a program may define it
-// instead (its UsingLibcxx.rst, "Overriding the default assertion handler").
+// instead (its UsingLibcxx.rst, on the "safe libc++" mode).
 // The musl build links no C++ library, so it is defined here. Later versions
 // call the macro that failed_check.h defines.
 #include <__verbose_abort>

@@ -9,13 +9,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <limits>
 #include <map>
 #include <string>
 
 #include "embeddedzones/embedded_zone_archive.h"
 #include "files/regular_file.h"
+#include "tests/support/database_links.h"
 #include "tests/support/zone_comparison.h"
 #include "timezone/zone_archive.h"
 #include "timezone/zone_file.h"
@@ -24,17 +23,6 @@ namespace varnel::tz {
 namespace {
 
 using embeddedzones::embedded_zone_archive;
-
-// The links of the database's description, tzdata.zi: "L TARGET NAME".
-std::map<std::string, std::string> described_links(const std::filesystem::path& database) {
-  std::map<std::string, std::string> links;
-  std::ifstream description(database / "tzdata.zi");
-  for (std::string kind, target, name; description >> kind;) {
-    if (kind == "L" && description >> target >> name) links[name] = target;
-    description.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-  }
-  return links;
-}
 
 // The file a name of the database is read from: its own, or where it has
 // none, that of the zone it links to.
@@ -53,7 +41,7 @@ TEST(ArchivedZones, AnswerAsTheFilesTheyWerePackedFrom) {
   const auto archive = embedded_zone_archive();
   const std::size_t count = zone_archive_entry_count(archive);
   if (count == 0) GTEST_SKIP() << "the build holds no zone archive";
-  const auto links = described_links(database);
+  const auto links = test::database_links(database);
   std::size_t differing = 0;
   for (std::size_t index = 0; index < count; ++index) {
     const auto entry = zone_archive_entry(archive, index);

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +10,7 @@
 
 #include "files/regular_file.h"
 #include "tests/support/child_process.h"
+#include "tests/support/database_links.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zone_file_writer.h"
 #include "timezone/zone_archive.h"
@@ -136,15 +135,14 @@ TEST(PackZoneArchive, PacksTheLinksTheDatabaseDescribesWithoutTheirFiles) {
 // with every file of a link that tzdata.zi defines taken away.
 TEST(PackZoneArchive, TheSystemsDatabaseWithoutItsLinkFilesPacksTheSameNames) {
   const std::filesystem::path system = VARNEL_ZONE_DATABASE;
-  std::ifstream description(system / "tzdata.zi");
-  if (!description) GTEST_SKIP() << "no " << (system / "tzdata.zi") << " to read the links from";
+  if (!std::filesystem::exists(system / "tzdata.zi")) GTEST_SKIP() << "no " << (system / "tzdata.zi") << " to read";
+  const auto links = test::database_links(system);
   const TempDir copy;
   std::filesystem::copy(system, copy.path(),
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
   std::size_t removed = 0;
-  for (std::string kind, target, name; description >> kind;) {
-    if (kind == "L" && description >> target >> name && std::filesystem::remove(copy.path() / name)) ++removed;
-    description.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  for (const auto& [name, target] : links) {
+    if (std::filesystem::remove(copy.path() / name)) ++removed;
   }
   ASSERT_GT(removed, 0U) << "the copy lost no link";
 

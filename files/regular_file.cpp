@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace varnel::files {
@@ -31,8 +32,10 @@ std::optional<FileBytes> read_regular_file(const char* path, std::size_t max_siz
   const Descriptor file(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (file.get() < 0) return std::nullopt;
   struct stat status {};
+  // The size is compared as the 64 bits it is: narrowed first to a 32-bit
+  // std::size_t, 4 GiB and 44 bytes would read as 44.
   if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
-      static_cast<std::size_t>(status.st_size) > max_size) {
+      static_cast<std::uint64_t>(status.st_size) > max_size) {
     return std::nullopt;
   }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <utility>
 
 #include "timezone/civil_time.h"
 
@@ -129,14 +128,22 @@ class RuleReader {
   End ends_at_;
 };
 
-// A year as the change rules see it: its first day (days since 1970-01-01)
-// and whether it has 29 February.
+// A year as the change rules see it: its number, its first day (days since
+// 1970-01-01) and whether it has 29 February.
 struct Year {
+  std::int64_t number;
   std::int64_t first_day;
   bool leap;
 
   [[nodiscard]] std::int64_t length() const { return leap ? 366 : 365; }
+  [[nodiscard]] Year next() const { return {number + 1, first_day + length(), is_leap_year(number + 1)}; }
+  [[nodiscard]] Year previous() const {
+    const bool previous_leap = is_leap_year(number - 1);
+    return {number - 1, first_day - (previous_leap ? 366 : 365), previous_leap};
+  }
 };
+
+Year year_number(std::int64_t number) { return {number, days_from_civil(number, 1, 1), is_leap_year(number)}; }
 
 // The index of a rule's month into the tables of a common year's months
 // (civil_time.h). The parser allows only months 1 to 12; the bound also
@@ -164,45 +171,37 @@ std::int64_t change_day(const ChangeRule& rule, const Year& year) {
   return first + day - 1;
 }
 
-// Instants of changes can lie just beyond the std::int64_t range for
-// instants near its ends; they are compared exactly in a wider type.
-__extension__ using WideInstant = __int128;
-
-WideInstant change_instant(const ChangeRule& rule, const Year& year, std::int32_t offset_before) {
-  return static_cast<WideInstant>(change_day(rule, year)) * seconds_per_day + rule.time - offset_before;
+// When `rule` changes the time in `year`, in seconds from the start of day
+// `day` (since 1970-01-01), `offset_before` being the offset it changes
+// from. Counted from a day near the change, never from the epoch, so that
+// no change of a year around any std::int64_t instant overflows.
+std::int64_t change_from_day(const ChangeRule& rule, const Year& year, std::int32_t offset_before, std::int64_t day) {
+  return (change_day(rule, year) - day) * seconds_per_day + rule.time - offset_before;
 }
 
-// The first and last day, counted from a year's first day, on which `rule`
-// can fall in any year: leap years move the days after February by one.
-std::pair<int, int> day_range(const ChangeRule& rule) {
-  switch (rule.kind) {
-    case ChangeRule::Kind::julian_day:
-      return {rule.day - 1, rule.day};
-    case ChangeRule::Kind::zero_based_day:
-      return {rule.day, rule.day};
-    case ChangeRule::Kind::month_week_day:
-      break;
-  }
-  const std::size_t month = month_index(rule);
-  return {common_days_before_month[month], common_days_before_month[month] + common_month_lengths[month]};
-}
-
-// How early and how late, in seconds from the start of its year's first
-// day, any year's change of daylight time can come: a change time may shift
-// it by up to a week either way, and the offset before it by a day.
-struct ChangeWindow {
-  std::int64_t earliest;
-  std::int64_t latest;
+// A change of one kind (daylight time's start, or its end) at or before an
+// instant: the year whose change it is, and when it comes, in seconds from
+// the start of the instant's day.
+struct PastChange {
+  std::int64_t year;
+  std::int64_t when;
 };
 
-ChangeWindow change_window(const ChangeRule& start, std::int32_t standard_offset, const ChangeRule& end,
-                           std::int32_t daylight_offset) {
-  const auto [start_first, start_last] = day_range(start);
-  const auto [end_first, end_last] = day_range(end);
-  const std::int64_t start_shift = start.time - standard_offset;
-  const std::int64_t end_shift = end.time - daylight_offset;
-  return {std::min(start_first * seconds_per_day + start_shift, end_first * seconds_per_day + end_shift),
-          std::max(start_last * seconds_per_day + start_shift, end_last * seconds_per_day + end_shift)};
+// The latest change by `rule` at or before second `second` of day `day`,
+// whose year in standard time is `year`. A change lies within ten days of
+// its own year (a date up to the next 1 January, a time of up to 167 hours
+// either way, an offset of up to 26 hours), so it is that of the next year,
+// of this one or of one of the two before, the earlier of which always lies
+// at or before the instant.
+PastChange latest_change(const ChangeRule& rule, std::int32_t offset_before, const Year& year, std::int64_t day,
+                         std::int64_t second) {
+  Year candidate = year.next();
+  for (int tried = 0; tried < 3; ++tried) {
+    const std::int64_t when = change_from_day(rule, candidate, offset_before, day);
+    if (when <= second) return {candidate.number, when};
+    candidate = candidate.previous();
+  }
+  return {candidate.number, change_from_day(rule, candidate, offset_before, day)};
 }
 
 }  // namespace
@@ -211,43 +210,20 @@ LocalTimeType PosixRule::local_time_type_at(std::int64_t instant) const {
   if (!has_daylight) return {standard_offset, false};
   // The change in force is the latest at or before the instant, of any year;
   // of two at the same instant, the later year's, and within a year the end
-  // of daylight time. A change can fall a week and more outside its own year,
-  // so the next year may hold it, and earlier years may, until a change is
-  // found that none of theirs can come after. Years are taken from the next
-  // down, at most to two years before the instant's, which always holds one.
-  const CivilYear instant_year = civil_year_of_day(day_of_seconds(instant, standard_offset));
-  const ChangeWindow window = change_window(daylight_start, standard_offset, daylight_end, daylight_offset);
-  const auto year_start = [](const Year& y) { return static_cast<WideInstant>(y.first_day) * seconds_per_day; };
-  bool found = false;
-  WideInstant latest = 0;
-  LocalTimeType in_force{standard_offset, false};
-  const auto consider = [&](const Year& y) {
-    for (const auto& [when, type] :
-         {std::pair{change_instant(daylight_end, y, daylight_offset), LocalTimeType{standard_offset, false}},
-          std::pair{change_instant(daylight_start, y, standard_offset), LocalTimeType{daylight_offset, true}}}) {
-      if (when <= instant && (!found || when > latest)) {
-        found = true;
-        latest = when;
-        in_force = type;
-      }
-    }
-  };
-  Year year{instant_year.first_day, is_leap_year(instant_year.year)};
-  const Year next{year.first_day + year.length(), is_leap_year(instant_year.year + 1)};
-  if (instant >= year_start(next) + window.earliest) consider(next);
-  for (std::int64_t back = 1; back <= 3; ++back) {
-    consider(year);
-    year.leap = is_leap_year(instant_year.year - back);
-    year.first_day -= year.length();
-    if (found && latest > year_start(year) + window.latest) break;
-  }
-  return in_force;
+  // of daylight time.
+  const std::int64_t day = floor_div(instant, seconds_per_day);
+  const std::int64_t second = floor_mod(instant, seconds_per_day);
+  const CivilYear civil = civil_year_of_day(day_of_seconds(instant, standard_offset));
+  const Year year{civil.year, civil.first_day, is_leap_year(civil.year)};
+  const PastChange start = latest_change(daylight_start, standard_offset, year, day, second);
+  const PastChange end = latest_change(daylight_end, daylight_offset, year, day, second);
+  const bool daylight = start.when > end.when || (start.when == end.when && start.year > end.year);
+  return daylight ? LocalTimeType{daylight_offset, true} : LocalTimeType{standard_offset, false};
 }
 
 PosixRule::YearChanges PosixRule::changes_in_year(std::int64_t year) const {
-  const Year y{days_from_civil(year, 1, 1), is_leap_year(year)};
-  return {static_cast<std::int64_t>(change_instant(daylight_start, y, standard_offset)),
-          static_cast<std::int64_t>(change_instant(daylight_end, y, daylight_offset))};
+  const Year y = year_number(year);
+  return {change_from_day(daylight_start, y, standard_offset, 0), change_from_day(daylight_end, y, daylight_offset, 0)};
 }
 
 namespace {

@@ -75,7 +75,10 @@ std::optional<ZoneArchiveEntry> entry_at(std::span<const std::byte> archive, std
 
 }  // namespace
 
-std::size_t zone_archive_entry_count(std::span<const std::byte> archive) { return entry_count(archive).value_or(0); }
+std::size_t zone_archive_entry_count(std::span<const std::byte> archive) {
+  // A count that fits the archive's table fits a std::size_t.
+  return static_cast<std::size_t>(entry_count(archive).value_or(0));
+}
 
 std::optional<ZoneArchiveEntry> zone_archive_entry(std::span<const std::byte> archive, std::size_t index) {
   const auto count = entry_count(archive);

@@ -63,8 +63,11 @@ bool find_parts(std::span<const std::byte> file, ZoneFileParts& parts) {
   parts.time_size = 4;
   std::span<const std::byte> rest = file.subspan(tzif::header_size);
   if (parts.version != std::byte{0}) {
-    const std::uint64_t skipped = block_size(tzif::read_counts(header), 4);
-    if (rest.size() < skipped + tzif::header_size) return false;
+    // Compared in 64 bits, where the sizes cannot wrap, and narrowed only
+    // once found to fit what remains.
+    const std::uint64_t skipped_size = block_size(tzif::read_counts(header), 4);
+    if (rest.size() < skipped_size + tzif::header_size) return false;
+    const auto skipped = static_cast<std::size_t>(skipped_size);
     parts.skipped = file.first(tzif::header_size + skipped);
     header = rest.subspan(skipped).first<tzif::header_size>();
     if (!has_magic(header)) return false;
@@ -80,12 +83,13 @@ bool find_parts(std::span<const std::byte> file, ZoneFileParts& parts) {
     return false;
   }
 
-  // The block's whole size was checked against what remains, so each part
-  // lies inside and is taken without a check of its own.
+  // The block's whole size was checked against what remains, in 64 bits, so
+  // each part lies inside, its size fits a std::size_t, and it is taken
+  // without a check of its own.
   const std::byte* next = rest.data();
   const auto take = [&next](std::uint64_t size) {
-    const std::span<const std::byte> part(next, size);
-    next += size;
+    const std::span<const std::byte> part(next, static_cast<std::size_t>(size));
+    next += part.size();
     return part;
   };
   parts.times = take(std::uint64_t{counts.transitions} * parts.time_size);

@@ -3,6 +3,7 @@
 // at a time while a test asks it to, for every caller in the program.
 // (Built without _FORTIFY_SOURCE, whose read() wrapper it replaces.)
 #undef _FORTIFY_SOURCE
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -63,6 +64,23 @@ TEST(ShortReads, ReadOnUpToTheReportedSize) {
     EXPECT_GT(reads, static_cast<int>(content.size() / 7)) << room.size();
   }
   most_per_read = 0;
+}
+
+// A file that says it holds 4 GiB and 44 bytes, sparse, is refused at its
+// size without a read: a size narrowed to a 32-bit std::size_t before the
+// check would read as 44, and the file would be read up to the bound.
+TEST(ShortReads, ASizeBeyond32BitsIsRefusedWithoutARead) {
+  const test::TempDir dir;
+  const auto path = dir.write("sparse", "");
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const bool grown = ::ftruncate(fd, (off_t{1} << 32) + 44) == 0;
+  ::close(fd);
+  if (!grown) GTEST_SKIP() << "the temporary directory's file system holds no file of 4 GiB";
+  std::array<std::byte, 4096> buffer{};
+  reads = 0;
+  EXPECT_FALSE(read_regular_file(path.c_str(), std::size_t{10} << 20, buffer));
+  EXPECT_EQ(reads, 0);
 }
 
 }  // namespace

@@ -136,16 +136,20 @@ TEST(PosixRule, AChangeOfTheNextYearInThisOne) {
 }
 
 // The day a change date names in `year`, found by walking the calendar with
-// the C library's gmtime_r rather than by arithmetic: days since the epoch.
-std::int64_t day_by_calendar(const ChangeRule& change, int year) {
+// the C library's timegm and gmtime_r rather than by arithmetic: days since
+// the epoch; nothing where the C library cannot walk that year (a 32-bit
+// time_t ends in 1901 and 2038).
+std::optional<std::int64_t> day_by_calendar(const ChangeRule& change, int year) {
   tm first{};
   first.tm_year = year - 1900;
   first.tm_mday = 1;
-  const std::int64_t first_day = timegm(&first) / 86400;
-  const auto date_of = [](std::int64_t day) {
-    const time_t t = static_cast<time_t>(day * 86400);
+  const time_t first_time = timegm(&first);
+  if (first_time == -1 || first.tm_year != year - 1900) return std::nullopt;
+  const std::int64_t first_day = static_cast<std::int64_t>(first_time) / 86400;
+  const auto date_of = [](std::int64_t day) -> std::optional<tm> {
+    const auto t = static_cast<time_t>(day * 86400);
     tm date{};
-    gmtime_r(&t, &date);
+    if (static_cast<std::int64_t>(t) != day * 86400 || gmtime_r(&t, &date) == nullptr) return std::nullopt;
     return date;
   };
   switch (change.kind) {
@@ -154,11 +158,13 @@ std::int64_t day_by_calendar(const ChangeRule& change, int year) {
     case ChangeRule::Kind::julian_day: {
       // Day n of the year counting 1 January as 1 and never 29 February.
       int counted = 0;
-      for (std::int64_t day = first_day;; ++day) {
-        const tm date = date_of(day);
-        if (date.tm_mon == 1 && date.tm_mday == 29) continue;
+      for (std::int64_t day = first_day; day < first_day + 366; ++day) {
+        const auto date = date_of(day);
+        if (!date) return std::nullopt;
+        if (date->tm_mon == 1 && date->tm_mday == 29) continue;
         if (++counted == change.day) return day;
       }
+      return std::nullopt;
     }
     case ChangeRule::Kind::month_week_day:
       break;
@@ -167,11 +173,13 @@ std::int64_t day_by_calendar(const ChangeRule& change, int year) {
   // last such day when the month has fewer.
   std::vector<std::int64_t> matching;
   for (std::int64_t day = first_day; day < first_day + 366; ++day) {
-    const tm date = date_of(day);
-    if (date.tm_year == year - 1900 && date.tm_mon == change.month - 1 && date.tm_wday == change.day) {
+    const auto date = date_of(day);
+    if (!date) return std::nullopt;
+    if (date->tm_year == year - 1900 && date->tm_mon == change.month - 1 && date->tm_wday == change.day) {
       matching.push_back(day);
     }
   }
+  if (matching.empty()) return std::nullopt;
   return matching[std::min<std::size_t>(change.week, matching.size()) - 1];
 }
 
@@ -205,7 +213,9 @@ TEST(PosixRule, ChangeInstantsAsTheCalendarGivesThem) {
         ASSERT_TRUE(rule) << text;
         ASSERT_EQ(rule->daylight_start.time, time) << text;
         for (const int year : {1900, 1970, 2000, 2023, 2024, 2100}) {
-          const std::int64_t expected = day_by_calendar(rule->daylight_start, year) * 86400 + time - standard;
+          const auto day = day_by_calendar(rule->daylight_start, year);
+          ASSERT_TRUE(day) << "the C library's calendar does not reach " << year << " for " << text;
+          const std::int64_t expected = *day * 86400 + time - standard;
           ASSERT_EQ(rule->changes_in_year(year).daylight_start, expected) << text << " in " << year;
           ++compared;
         }

@@ -41,12 +41,13 @@ std::vector<std::filesystem::path> system_zone_files() {
   return paths;
 }
 
-// Nothing where the C library cannot convert the instant (its year field
-// does not reach the far past some files start with).
+// Nothing where the C library cannot convert the instant: its year field
+// does not reach the far past some files start with, and a 32-bit time_t
+// (where the build could not ask for a 64-bit one) ends in 2038.
 std::optional<std::int32_t> c_library_offset(std::int64_t instant) {
   const auto t = static_cast<time_t>(instant);
   tm local{};
-  if (localtime_r(&t, &local) == nullptr) return std::nullopt;
+  if (static_cast<std::int64_t>(t) != instant || localtime_r(&t, &local) == nullptr) return std::nullopt;
   return static_cast<std::int32_t>(local.tm_gmtoff);
 }
 

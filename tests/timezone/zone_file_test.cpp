@@ -113,6 +113,14 @@ TEST(ZoneFile, RejectsInconsistentFiles) {
       {"type count larger than the file", [](BlockLayout& b) { b.count_overrides[4] = 0x2AAA'AAABU; }},
       {"name count larger than the file", [](BlockLayout& b) { b.count_overrides[5] = 0xFFFF'FFFFU; }},
       {"leap count larger than the file", [](BlockLayout& b) { b.count_overrides[2] = 1; }},
+      // 6 * (2^31 + 1) is 6 modulo 2^32: the size of the one type present,
+      // had the sizes been reckoned in a 32-bit std::size_t.
+      {"type count whose size wraps in 32 bits to that of the types present",
+       [](BlockLayout& b) {
+         b.transitions.clear();
+         b.types.resize(1);
+         b.count_overrides[4] = 0x8000'0001U;
+       }},
   };
   for (const auto& c : cases) {
     for (const char version : {'\0', '2', '3'}) {
@@ -121,6 +129,19 @@ TEST(ZoneFile, RejectsInconsistentFiles) {
       c.damage(block);
       EXPECT_FALSE(parse(write_zone_file(block, version, std::nullopt)));
     }
+  }
+}
+
+// The version 1 block that a version 2 or 3 file skips is sized by its own
+// counts, which must fit the file as they stand.
+TEST(ZoneFile, RejectsASkippedBlockWhoseSizeWrapsIn32Bits) {
+  for (const char version : {'2', '3'}) {
+    ZoneFileLayout layout;
+    layout.version = version;
+    layout.data = eastern_block();
+    ASSERT_TRUE(parse(write_zone_file(layout)));
+    layout.first.count_overrides[4] = 0x8000'0001U;  // one type present; 6 * (2^31 + 1) is 6 modulo 2^32
+    EXPECT_FALSE(parse(write_zone_file(layout))) << "version " << version;
   }
 }
 

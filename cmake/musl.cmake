@@ -80,7 +80,14 @@ list(APPEND musl_compile_options -include${PROJECT_SOURCE_DIR}/runtime/failed_ch
 # library's start-up. After the program's objects and libraries: the C
 # library, the compiler's support routines, and the end of the .init and
 # .fini sections.
-set(musl_link_options -nostdlib -static-pie ${VARNEL_MUSL_LIBRARY_DIR}/rcrt1.o ${VARNEL_MUSL_LIBRARY_DIR}/crti.o)
+#
+# Static-pie is asked of the linker in its own words, the ones a compiler's
+# -static-pie passes on (ld(1): -static, -pie, --no-dynamic-linker, -z
+# text): g++'s own -static-pie is missing from its link rules on some
+# targets (arm), where the link would then name glibc's loader as the
+# program's interpreter.
+set(musl_link_options -nostdlib -static "LINKER:-pie,--no-dynamic-linker,-z,text" ${VARNEL_MUSL_LIBRARY_DIR}/rcrt1.o
+                      ${VARNEL_MUSL_LIBRARY_DIR}/crti.o)
 set(musl_link_libraries ${VARNEL_MUSL_LIBRARY_DIR}/libc.a ${VARNEL_COMPILER_SUPPORT_LIBRARY}
                         ${VARNEL_MUSL_LIBRARY_DIR}/crtn.o)
 if(VARNEL_LIBCXX_VERSION)

@@ -25,11 +25,31 @@ target_compile_options(varnel_options INTERFACE
   -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Wnon-virtual-dtor
   -Wold-style-cast -Wcast-align -Wnull-dereference -Wimplicit-fallthrough
   -fstack-protector-strong -fstack-clash-protection)
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
+# The target's row of cmake/architectures.txt, found by the triplet the
+# compiler builds for (clang names a vendor, x86_64-pc-linux-gnu, that the
+# table's triplets leave out), and the hardening its processor adds.
+if(CMAKE_CXX_COMPILER_TARGET)
+  set(machine ${CMAKE_CXX_COMPILER_TARGET})
+else()
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE machine
+    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+endif()
+string(REGEX REPLACE "^([^-]+)-(pc|unknown)-" "\\1-" machine "${machine}")
+include(${CMAKE_CURRENT_LIST_DIR}/architectures.cmake)
+varnel_find_architecture(gnu "${machine}" VARNEL_TARGET)
+if(NOT VARNEL_TARGET_DEBIAN)
+  message(WARNING "varnel: ${machine} is in no row of cmake/architectures.txt: built without its processor's "
+                  "hardening, which the hardening check then misses")
+elseif(VARNEL_TARGET_HARDENING STREQUAL cet)
   target_compile_options(varnel_options INTERFACE -fcf-protection=full)
-elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+elseif(VARNEL_TARGET_HARDENING STREQUAL bti-pac)
   target_compile_options(varnel_options INTERFACE -mbranch-protection=standard)
 endif()
+# A 64-bit time_t and file size whatever the word size: glibc's 32-bit
+# targets give them when asked (musl and 64-bit targets always do), so that
+# a clock or a zone's instant past 2038, and a file's size past 2 GiB, read
+# the same on every architecture.
+target_compile_definitions(varnel_options INTERFACE _FILE_OFFSET_BITS=64 _TIME_BITS=64)
 target_include_directories(varnel_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_link_options(varnel_options INTERFACE -Wl,-z,relro,-z,now)
 
@@ -64,11 +84,11 @@ target_compile_options(varnel_shipped_options INTERFACE $<$<NOT:$<CONFIG:Debug>>
 # A section for each function and object, so that a shipped program's link
 # keeps only what the program uses (varnel_add_shipped_program).
 target_compile_options(varnel_shipped_options INTERFACE -ffunction-sections -fdata-sections)
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
-  # Atomic operations inline (the futex lock, the lazily parsed rule): by
-  # default GCC calls libgcc's helpers instead, which choose their
-  # instructions in a start-up constructor that asks glibc's __getauxval,
-  # and shipped code has neither start-up code nor, on musl, glibc.
+if(VARNEL_TARGET_DEBIAN STREQUAL arm64)
+  # Atomic operations inline (the lazily parsed rule's): by default GCC
+  # calls libgcc's helpers instead, which choose their instructions in a
+  # start-up constructor that asks glibc's __getauxval, and shipped code has
+  # neither start-up code nor, on musl, glibc.
   target_compile_options(varnel_shipped_options INTERFACE -mno-outline-atomics)
 endif()
 if(VARNEL_LIBC STREQUAL musl)

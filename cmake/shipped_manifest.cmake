@@ -1,7 +1,8 @@
 # What the checks read of the shipped build (.ci/check-hardening), written
 # to shipped_manifest.txt in the build directory, one "key=value" a line:
 # the program and its linker map, the C library, whether the link is
-# static-pie, the target's processor, libc++'s version and checked mode,
+# static-pie, the target's architecture (its Debian name, a row of
+# cmake/architectures.txt), libc++'s version and checked mode,
 # what of others' the program is built from (libc++'s headers, musl's libc.a,
 # the compiler's support library, the zone database packed), the build
 # directory (where the linker ran) and the compile commands, and one
@@ -39,7 +40,7 @@ program=$<TARGET_FILE:${program}>
 link_map=${map}
 c_library=${VARNEL_LIBC}
 static_pie=${static_pie}
-processor=${CMAKE_SYSTEM_PROCESSOR}
+architecture=${VARNEL_TARGET_DEBIAN}
 ${libcxx}${zones}build_directory=${CMAKE_BINARY_DIR}
 compile_commands=${CMAKE_BINARY_DIR}/compile_commands.json
 object=$<JOIN:${objects},\nobject=>

@@ -3,7 +3,10 @@
 // of a span at an index known only at run time, which the checked mode must
 // stop. With "long", "none" or "format" it calls the program's handler
 // itself: with a message longer than the handler's line, with no message,
-// or with each conversion the handler knows and one it does not.
+// or with each conversion the handler knows and one it does not. With
+// "trap" it runs the processor's trap instruction, as this compiler builds
+// it: the signal that ends it is the one a trapping libc++ ends a failed
+// check with on this processor.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -15,6 +18,7 @@
 int main(int argc, char** argv) {
   if (argc > 1) {
     const std::string_view what(argv[1]);
+    if (what == "trap") __builtin_trap();
     if (what == "format") {
       // Not a literal, so that the compiler does not take the unknown "%x"
       // and the null text for mistakes.

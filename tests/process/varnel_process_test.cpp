@@ -334,7 +334,9 @@ TEST(Process, ReadsTheZoneFileWithoutAllocating) {
 // it: what libc++ says of it depends on its version ("span<T>[] index out of
 // bounds", or the header, line and condition, then "span<T>::operator[]
 // (index): index out of range"), the handler's line around it does not. From
-// 18 on libc++'s own handler ends the program with a trap and says nothing.
+// 18 on libc++'s own handler ends the program with a trap and says nothing;
+// the signal a trap raises is the processor's (SIGILL on x86, SIGTRAP on
+// arm64, SIGFPE on s390x...), so it is found by running one.
 TEST(Process, CheckedModeStopsAnOutOfBoundsRead) {
 #ifndef VARNEL_CHECKED_MODE_PROBE
   GTEST_SKIP() << "varnel is built against the system's C library, without libc++'s checked mode";
@@ -358,7 +360,10 @@ TEST(Process, CheckedModeStopsAnOutOfBoundsRead) {
     EXPECT_FALSE(run.result.exited);
 #if VARNEL_CHECKED_MODE_TRAPS
     if (args.empty()) {
-      EXPECT_TRUE(run.result.signal == SIGILL || run.result.signal == SIGTRAP) << run.result.signal;
+      const auto trap = run_varnel({.args = {"trap"}, .program = VARNEL_CHECKED_MODE_PROBE});
+      ASSERT_FALSE(trap.result.exited);
+      EXPECT_NE(trap.result.signal, SIGABRT);
+      EXPECT_EQ(run.result.signal, trap.result.signal) << "a trap ends a program by signal " << trap.result.signal;
       // An emulator may add a line of its own about the signal.
       if (test::emulator().empty()) {
         EXPECT_EQ(run.err, "");

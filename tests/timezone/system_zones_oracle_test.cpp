@@ -1,19 +1,20 @@
 // Every zone of the system's zone database, against the C library's own
-// conversion of the same file: at each listed transition and a second either
-// side, and at instants spread from 1900 to 2400, which reach far past the
-// last listed transition and so test the rule strings.
+// conversion of the same file, at the instants that compare two zones
+// (zone_comparison.h): each listed transition and a second either side,
+// instants spread from 1800 to 2500, and each change of the file's rule
+// string after its last transition, with a second either side.
 #include <gtest/gtest.h>
 #include <time.h>
 
 #include <cstring>
 #include <filesystem>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "files/regular_file.h"
 #include "tests/support/scoped_tz.h"
+#include "tests/support/zone_comparison.h"
 #include "timezone/tzif_format.h"
 #include "timezone/zone_file.h"
 
@@ -56,9 +57,6 @@ TEST(SystemZonesOracle, OffsetsMatchTheCLibrary) {
   const auto zone_files = system_zone_files();
   if (zone_files.empty()) GTEST_SKIP() << "no zone files under " << zone_database;
 
-  constexpr std::int64_t year_1900 = -2208988800;
-  constexpr std::int64_t year_2400 = 13569465600;
-  constexpr std::int64_t step = 86400 * 7 + 3607;  // a week and an odd hour: every weekday and hour in turn
   std::size_t compared = 0;
   std::size_t mismatched_zones = 0;
   for (const auto& path : zone_files) {
@@ -68,15 +66,8 @@ TEST(SystemZonesOracle, OffsetsMatchTheCLibrary) {
     ASSERT_TRUE(zone) << path << " does not load";
     const test::ScopedTz tz(path.string());
 
-    std::vector<std::int64_t> instants;
-    for (std::size_t i = 0; i < zone->transition_count(); ++i) {
-      const std::int64_t t = zone->transition_time(i);
-      instants.insert(instants.end(), {t - 1, t, t + 1});
-    }
-    for (std::int64_t t = year_1900; t <= year_2400; t += step) instants.push_back(t);
-
     std::size_t mismatches = 0;
-    for (const std::int64_t t : instants) {
+    for (const std::int64_t t : test::comparison_instants(*zone)) {
       const auto expected = c_library_offset(t);
       if (!expected) continue;
       const std::int32_t actual = zone->utc_offset_at(t);

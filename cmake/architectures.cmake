@@ -1,0 +1,41 @@
+# Reading the table of architectures, cmake/architectures.txt.
+#
+#   include(architectures.cmake)
+#   varnel_find_architecture(<column> <value> <prefix>)
+#
+# Sets <prefix>_DEBIAN, <prefix>_GNU, <prefix>_QEMU, <prefix>_HARDENING and
+# <prefix>_SYSTEM to the fields of the row whose <column> (debian or gnu)
+# holds <value>, or all of them empty where no row does; and
+# VARNEL_ARCHITECTURES to every row's Debian name, for messages.
+set(VARNEL_ARCHITECTURE_TABLE ${CMAKE_CURRENT_LIST_DIR}/architectures.txt)
+
+function(varnel_find_architecture column value prefix)
+  set(columns DEBIAN GNU QEMU HARDENING SYSTEM)
+  foreach(field IN LISTS columns)
+    set(${prefix}_${field} "" PARENT_SCOPE)
+  endforeach()
+  string(TOUPPER "${column}" key)
+  list(FIND columns "${key}" key_index)
+  if(key_index LESS 0)
+    message(FATAL_ERROR "varnel_find_architecture: no column ${column} in ${VARNEL_ARCHITECTURE_TABLE}")
+  endif()
+  file(STRINGS ${VARNEL_ARCHITECTURE_TABLE} rows REGEX "^[a-z0-9]")
+  set(names "")
+  foreach(row IN LISTS rows)
+    string(REGEX REPLACE "[ \t]+" ";" fields "${row}")
+    list(LENGTH fields count)
+    if(NOT count EQUAL 5)
+      message(FATAL_ERROR "${VARNEL_ARCHITECTURE_TABLE}: a row of ${count} fields, not 5: ${row}")
+    endif()
+    list(GET fields 0 name)
+    list(APPEND names ${name})
+    list(GET fields ${key_index} key_value)
+    if(key_value STREQUAL value)
+      foreach(field IN LISTS columns)
+        list(POP_FRONT fields field_value)
+        set(${prefix}_${field} ${field_value} PARENT_SCOPE)
+      endforeach()
+    endif()
+  endforeach()
+  set(VARNEL_ARCHITECTURES "${names}" PARENT_SCOPE)
+endfunction()

@@ -208,16 +208,21 @@ PastChange latest_change(const ChangeRule& rule, std::int32_t offset_before, con
 
 LocalTimeType PosixRule::local_time_type_at(std::int64_t instant) const {
   if (!has_daylight) return {standard_offset, false};
-  // The change in force is the latest at or before the instant, of any year;
-  // of two at the same instant, the later year's, and within a year the end
-  // of daylight time.
+  // Each year's rule starts daylight time and ends it; the year whose start
+  // is the latest at or before the instant has daylight time in force unless
+  // that year's own end, or a later year's, has come since. So a change
+  // carried into the next or the previous year counts for its own year, and
+  // a daylight period that reaches past the next year's start (J365/26)
+  // runs on into that year's, which is daylight time all year, as RFC 8536
+  // section 3.3.1 has it for one that ends where the next begins (J365/25).
+  // An end at the instant of its own year's start leaves no daylight time.
   const std::int64_t day = floor_div(instant, seconds_per_day);
   const std::int64_t second = floor_mod(instant, seconds_per_day);
   const CivilYear civil = civil_year_of_day(day_of_seconds(instant, standard_offset));
   const Year year{civil.year, civil.first_day, is_leap_year(civil.year)};
   const PastChange start = latest_change(daylight_start, standard_offset, year, day, second);
   const PastChange end = latest_change(daylight_end, daylight_offset, year, day, second);
-  const bool daylight = start.when > end.when || (start.when == end.when && start.year > end.year);
+  const bool daylight = start.year > end.year || (start.year == end.year && start.when > end.when);
   return daylight ? LocalTimeType{daylight_offset, true} : LocalTimeType{standard_offset, false};
 }
 

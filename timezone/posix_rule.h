@@ -13,8 +13,12 @@
 // 1 to 365, 29 February never counted), n (day 0 to 365, 29 February counted
 // in leap years) or Mm.w.d (day d of week w of month m, week 5 being the
 // last), optionally followed by /time, whose hours may run from -167 to 167.
-// Daylight time starting on 1 January at 00:00 and ending on 31 December at
-// 24:00 plus the daylight shift is daylight time all year.
+// Each year, daylight time runs from the start the rule gives to its end, or
+// where the end comes first in the year, to the next year's end; a change
+// time may carry either change into the year before or after. A daylight
+// period that reaches the next year's start, such as 1 January at 00:00 to
+// 31 December at 24:00 plus the daylight shift (RFC 8536 section 3.3.1) or
+// any later hour, is daylight time all year.
 #pragma once
 
 #include <cstddef>

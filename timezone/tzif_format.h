@@ -27,6 +27,12 @@ inline constexpr std::size_t version_at = 4;
 inline constexpr std::size_t counts_at = 20;
 inline constexpr std::size_t header_size = 44;
 
+// The offsets a type may have (RFC 8536 section 3.2, utoff): more than 25
+// hours west of UTC and less than 26 hours east. A file with any other does
+// not load: an offset of decades would stamp another century.
+inline constexpr std::int32_t min_utc_offset = -89'999;
+inline constexpr std::int32_t max_utc_offset = 93'599;
+
 inline constexpr std::size_t type_daylight_at = 4;
 inline constexpr std::size_t type_name_at = 5;
 inline constexpr std::size_t type_record_size = 6;

@@ -126,8 +126,8 @@ std::optional<Zone> parse_zone_file(std::span<const std::byte> file) {
     const std::size_t type_count = types.size() / type_record_size;
     for (std::size_t type = 0; type < type_count; ++type) {
       const auto record = types.subspan(type * type_record_size, type_record_size);
-      if (static_cast<std::int32_t>(load<std::endian::big, std::uint32_t>(record.first<4>())) ==
-              std::numeric_limits<std::int32_t>::min() ||
+      const auto offset = static_cast<std::int32_t>(load<std::endian::big, std::uint32_t>(record.first<4>()));
+      if (offset < tzif::min_utc_offset || offset > tzif::max_utc_offset ||
           std::to_integer<std::size_t>(record[tzif::type_name_at]) >= parts->names.size()) {
         return false;
       }

@@ -73,9 +73,12 @@ TEST(PosixRule, OffsetsAtKnownInstants) {
       // 23rd in 2100.
       {"AAA0BBB,M2.5.2/0,M10.1.0/0",
        {{-2204064001, 0}, {-2204064000, 3600}, {951782399, 0}, {951782400, 3600}, {4107023999, 0}, {4107024000, 3600}}},
-      // Daylight time all year, including across the turn of the year.
+      // Daylight time all year, including across the turn of the year: a
+      // period that ends where the next begins, or after.
       {"EST5EDT,0/0,J365/25",
        {{1768435200, -14400}, {1784073600, -14400}, {1798759800, -14400}, {1798761600, -14400}, {0, -14400}}},
+      {"EST5EDT,0/0,J365/26",
+       {{1768435200, -14400}, {1784073600, -14400}, {1798759800, -14400}, {1798765199, -14400}, {0, -14400}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rule);
@@ -225,21 +228,27 @@ TEST(PosixRule, ChangeInstantsAsTheCalendarGivesThem) {
   EXPECT_EQ(compared, 3U * 6U * (12U * 5U * 7U + 9U) * 6U);
 }
 
-// The offset in force is that of the latest change at or before the instant,
-// of any year: found here by taking every change of the five years around
-// it, against the rule's own search, which looks at as few years as the
-// rule's dates and times allow. Rules whose changes fall a week outside
-// their year, or into the next, try the bounds of that search.
-TEST(PosixRule, TheChangeInForceIsTheLatestOfAnyYear) {
+// Each year's daylight time runs from its start to its end, or to the next
+// year's end where the end comes first in the year: found here by taking
+// the daylight periods of the seven years around the instant, against the
+// rule's own search, which compares the latest start and end at or before
+// the instant. Rules whose changes fall a week outside their year, into the
+// next, or whose daylight period runs past the next year's start or is
+// longer than a year, try the bounds of that search.
+TEST(PosixRule, DaylightTimeIsThatOfEachYearsPeriod) {
   std::vector<std::string> rules = {
       "EST5EDT,M3.2.0,M11.1.0",
       "AEST-10AEDT,M10.1.0,M4.1.0/3",
       "<-02>2<-01>,M3.5.0/-1,M10.5.0/0",
       "AAA0BBB,0/0,365/0",
       "AAA0BBB,365/0,0/0",
+      "EST5EDT,0/0,J365/25",
+      "EST5EDT,0/0,J365/26",
+      "EST5EDT,J1/-167,J365/167",
+      "AAA0BBB,J60/2,J60/3",  // an end at its own start: no daylight time
       // A change of a leap year that its date puts a day later than in other
-      // years, just after the next year's other change: the search must
-      // look back to it (2000, and 2016, which ends on a Saturday).
+      // years, just after the next year's other change (2000, and 2016,
+      // which ends on a Saturday).
       "AAA0BBB,J365/36,J1/0",
       "AAA0BBB,M12.5.6/36,M1.1.0/0",
   };
@@ -256,25 +265,22 @@ TEST(PosixRule, TheChangeInForceIsTheLatestOfAnyYear) {
     SCOPED_TRACE(text);
     const auto rule = parse_posix_rule(text);
     ASSERT_TRUE(rule);
-    const auto by_every_change = [&](std::int64_t instant) {
+    const auto by_periods = [&](std::int64_t instant) {
       const auto year = static_cast<std::int64_t>(civil_from_seconds(instant, 0).date.year);
-      std::optional<std::pair<std::int64_t, bool>> latest;  // the instant, and whether daylight time starts
-      for (std::int64_t y = year - 2; y <= year + 2; ++y) {
-        const auto changes = rule->changes_in_year(y);
-        // Of two at one instant the later year's wins, and within a year the
-        // end: the one taken later.
-        for (const auto& [when, starts] : {std::pair{changes.daylight_start, true}, {changes.daylight_end, false}}) {
-          if (when <= instant && (!latest || when >= latest->first)) latest = std::pair{when, starts};
-        }
+      for (std::int64_t y = year - 3; y <= year + 3; ++y) {
+        const std::int64_t start = rule->changes_in_year(y).daylight_start;
+        const std::int64_t own_end = rule->changes_in_year(y).daylight_end;
+        const std::int64_t end = own_end >= start ? own_end : rule->changes_in_year(y + 1).daylight_end;
+        if (start <= instant && instant < end) return rule->daylight_offset;
       }
-      return latest && latest->second ? rule->daylight_offset : rule->standard_offset;
+      return rule->standard_offset;
     };
     for (const int year : {1899, 1900, 1969, 1970, 2000, 2016, 2023, 2024, 2099, 2100}) {
       const auto changes = rule->changes_in_year(year);
       for (const std::int64_t at : {changes.daylight_start, changes.daylight_end, days_from_civil(year, 1, 1) * 86400,
                                     days_from_civil(year, 7, 1) * 86400}) {
         for (const std::int64_t instant : {at - 1, at, at + 1}) {
-          EXPECT_EQ(rule->utc_offset_at(instant), by_every_change(instant)) << "at " << instant;
+          EXPECT_EQ(rule->utc_offset_at(instant), by_periods(instant)) << "at " << instant;
         }
       }
     }

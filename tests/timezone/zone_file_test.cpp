@@ -107,6 +107,11 @@ TEST(ZoneFile, RejectsInconsistentFiles) {
       {"descending transition times", [](BlockLayout& b) { b.transitions[1].time = 10; }},
       {"name index not below the name byte count", [](BlockLayout& b) { b.types[1].name_index = 8; }},
       {"offset of -2^31", [](BlockLayout& b) { b.types[0].utc_offset = std::numeric_limits<std::int32_t>::min(); }},
+      // RFC 8536's range is -89999 to 93599 seconds; 2^31 - 1 would stamp a
+      // date 68 years off.
+      {"offset of 2^31 - 1", [](BlockLayout& b) { b.types[1].utc_offset = std::numeric_limits<std::int32_t>::max(); }},
+      {"offset of 93600", [](BlockLayout& b) { b.types[1].utc_offset = 93'600; }},
+      {"offset of -90000", [](BlockLayout& b) { b.types[0].utc_offset = -90'000; }},
       {"standard indicators neither 0 nor the type count", [](BlockLayout& b) { b.standard_indicators = 1; }},
       {"UT indicators neither 0 nor the type count", [](BlockLayout& b) { b.ut_indicators = 3; }},
       {"transition count that overflows 32-bit sizes", [](BlockLayout& b) { b.count_overrides[3] = 0xFFFF'FFFFU; }},
@@ -186,6 +191,7 @@ TEST(ZoneFile, FooterDecidesAfterTheLastTransitionOnlyWhenItParses) {
       {"", -18000, -18000},                // empty footer
       {"EST5EDT,M3.2.0", -18000, -18000},  // not a rule
       {"not a rule at all", -18000, -18000},
+      {"EST5EDT,0/0,J365/26", -14400, -14400},  // daylight time past the next year's start: all year
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.footer.value_or("(none)"));
@@ -237,7 +243,8 @@ TEST(ZoneFile, ReachesTheFooterPastLeapRecordsAndIndicators) {
 
 TEST(ZoneFile, KeepsEachTypesOffsetAndDaylightFlag) {
   BlockLayout block;
-  block.types = {{-18000, 0, 4}, {-14400, 1, 0}, {3600, 0, 4}, {7200, 1, 0}};  // flags unlike name indices
+  // Flags unlike name indices, and offsets at both ends of their range.
+  block.types = {{-18000, 0, 4}, {-14400, 1, 0}, {-89'999, 0, 4}, {93'599, 1, 0}};
   block.names = std::string("EST\0EDT\0", 8);
   block.transitions = {{1000, 1}, {2000, 2}, {3000, 3}, {4000, 0}};
   const auto file = write_zone_file(block);

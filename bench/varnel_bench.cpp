@@ -19,7 +19,7 @@
 #include "localzone/local_zone.h"
 #include "logger/header.h"
 #include "logger/logger.h"
-#include "tests/support/realtime_clock.h"
+#include "logger/realtime_clock.h"
 #include "tests/support/sample_instants.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zone_file_writer.h"
@@ -124,7 +124,7 @@ BENCHMARK(BM_AssembleLine);
 
 void BM_LogToDevNull(benchmark::State& state) {
   static const int dev_null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  static log::Logger logger({.fd = dev_null}, {&test::realtime_clock, &localzone::local_zone});
+  static log::Logger logger({.fd = dev_null}, {&log::realtime_clock, &localzone::local_zone});
   for (auto _ : state) benchmark::DoNotOptimize(logger.print_line("Hello World"));
 }
 BENCHMARK(BM_LogToDevNull)->Threads(1)->Threads(8)->UseRealTime();

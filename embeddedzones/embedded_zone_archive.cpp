@@ -21,8 +21,8 @@ asm(".section .varnel_zone_archive,\"a\"\n"
 
 // What the archive holds, declared where `readelf -n` shows it: an ELF note
 // (owner "varnel", type 1) whose text is the packer's summary,
-// "version=2026f\nnames=599\nbytes=255626\n", and a terminating zero. A
-// binary without an archive has no such note.
+// "version=2026f\nnames=599\nzones=447\nbytes=255626\n", and a terminating
+// zero. A binary without an archive has no such note.
 asm(".section .note.varnel.zone-archive,\"a\",%note\n"
     ".balign 4\n"
     ".long 2f - 1f\n"  // the owner's size, with its zero

@@ -1,6 +1,7 @@
 // The process's local zone: chosen from TZ and the system's zone files the
 // first time it is asked for, from whichever thread, and kept for the rest of
-// the run.
+// the run. No caller waits for another's choice, so a child forked while a
+// thread of its parent was choosing chooses for itself.
 //
 // Zone names are looked up under the directories of zone_directories.h, in
 // their order, then in the archive built into the program; with TZ unset the

@@ -1,12 +1,43 @@
 #include "logger/logger.h"
 
+#include <pthread.h>
+
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <mutex>
 
 #include "logger/broken_pipe.h"
 #include "logger/write_all.h"
 
 namespace varnel::log {
+namespace {
+
+// write_all, with SIGPIPE held off: blocked in this thread for the write,
+// and the one a broken pipe then raises (sent to the writing thread) taken
+// off again, so that the process goes on, whatever SIGPIPE's disposition,
+// and the error is EPIPE. A SIGPIPE pending before stays pending.
+int write_all_without_sigpipe(int fd, std::string_view bytes) {
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  sigset_t previous_mask;
+  static_cast<void>(pthread_sigmask(SIG_BLOCK, &pipe_signal, &previous_mask));
+  sigset_t pending;
+  sigemptyset(&pending);
+  static_cast<void>(sigpending(&pending));
+  const bool pending_before = sigismember(&pending, SIGPIPE) == 1;
+  const int error = write_all(fd, bytes);
+  if (error == EPIPE && !pending_before) {
+    constexpr timespec no_wait{};
+    while (sigtimedwait(&pipe_signal, nullptr, &no_wait) == -1 && errno == EINTR) {
+    }
+  }
+  static_cast<void>(pthread_sigmask(SIG_SETMASK, &previous_mask, nullptr));
+  return error;
+}
+
+}  // namespace
 
 WriteResult Logger::print_operands(std::span<const Operand> operands) {
   // tv_sec holds the whole seconds towards negative infinity, tv_nsec the
@@ -26,7 +57,13 @@ WriteResult Logger::print_operands(std::span<const Operand> operands) {
       line_.append(operand.text());
     }
     if (line_.size() == message_start || line_.view().back() != '\n') line_.push_back('\n');
-    result.error = line_.failed() ? ENOMEM : write_all(settings_.fd, line_.view());
+    if (line_.failed()) {
+      result.error = ENOMEM;
+    } else if (settings_.on_broken_pipe == OnBrokenPipe::report) {
+      result.error = write_all_without_sigpipe(settings_.fd, line_.view());
+    } else {
+      result.error = write_all(settings_.fd, line_.view());
+    }
     line_.clear();
   }
   if (result.error == EPIPE && settings_.on_broken_pipe == OnBrokenPipe::end_process) end_by_broken_pipe();

@@ -9,12 +9,14 @@
 // waits keeps the time of its own call; the lock covers assembling and
 // writing, so lines from several threads never interleave.
 //
-// A forked child may log when no other thread of its parent was logging at
-// the fork: a process that logs from one thread, or forks from the only
-// thread that logs. A child forked while another thread was writing a line
-// finds the lock that thread held taken for ever, and would wait on it: in
-// a child of a process whose other threads log, log only after exec, as
-// fork(2) allows such a child only async-signal-safe calls anyway.
+// A forked child may log unless, at the fork, another thread of its parent
+// was inside a call of this logger (between taking and releasing its lock):
+// the lock that thread held stays taken in the child for ever, and the
+// child would wait on it. So a process that logs from one thread, or forks
+// from the only thread that logs, may log in its children; one whose other
+// threads log should log in a child only after exec, as fork(2) allows such
+// a child only async-signal-safe calls anyway. Choosing the local zone
+// (localzone/local_zone.h) never holds a child up.
 //
 // A logger can be constant-initialised, so a process-wide one needs no
 // start-up code. Where its time comes from is the caller's choice: the
@@ -43,7 +45,10 @@ struct WriteResult {
 
 enum class OnBrokenPipe : std::uint8_t {
   end_process,  // end the process by SIGPIPE, as a pipeline expects
-  report,       // return EPIPE like any other error
+  // Return EPIPE like any other error, whatever SIGPIPE's disposition: the
+  // signal is blocked in the writing thread for the write, and the one the
+  // broken pipe raises there is taken off again.
+  report,
 };
 
 struct LoggerSettings {

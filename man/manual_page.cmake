@@ -1,12 +1,13 @@
 # Writes the manual page from its template (cmake -P), naming the zone
-# directories as the code lists them and the zone database the build packed
+# directories as the code lists them, the system calls as
+# man/system_calls.txt lists them, and the zone database the build packed
 # into the binary:
 #
 #   cmake -DTEMPLATE=varnel.1.in -DOUTPUT=varnel.1 -DVERSION=1.0.0 -DDIRECTORIES=localzone/zone_directories.h
-#         [-DSUMMARY=zone_archive.txt] -P manual_page.cmake
+#         -DSYSTEM_CALLS=system_calls.txt [-DSUMMARY=zone_archive.txt] -P manual_page.cmake
 #
 # SUMMARY is what the archive packer wrote ("version=2026f", "names=599",
-# "bytes=255626"); without it the build has no archive.
+# "zones=447", "bytes=255626"); without it the build has no archive.
 set(VARNEL_VERSION ${VERSION})
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/zone_directories.cmake)
 varnel_read_zone_directories(${DIRECTORIES} directories VARNEL_DEFAULT_ZONE_FILE)
@@ -14,17 +15,28 @@ list(GET directories 0 VARNEL_FIRST_ZONE_DIRECTORY)
 # ".IR /usr/share/zoneinfo/ \", \" /usr/share/lib/zoneinfo/ ...": italic, with roman commas.
 list(JOIN directories " \", \" " VARNEL_ZONE_DIRECTORIES)
 set(VARNEL_ZONE_DIRECTORIES ".IR ${VARNEL_ZONE_DIRECTORIES}")
+# A row of the table for each call: its names in bold, when it is made.
+set(VARNEL_SYSTEM_CALLS "")
+file(STRINGS ${SYSTEM_CALLS} calls REGEX "^[a-z]")
+foreach(call IN LISTS calls)
+  if(NOT call MATCHES "^([a-z0-9_ ]+): (.+)$")
+    message(FATAL_ERROR "${SYSTEM_CALLS}: not \"NAMES: when\": ${call}")
+  endif()
+  string(REPLACE " " "\\fR, \\fB" names "${CMAKE_MATCH_1}")
+  string(APPEND VARNEL_SYSTEM_CALLS "\\fB${names}\\fR\tT{\n${CMAKE_MATCH_2}\nT}\n")
+endforeach()
 set(VARNEL_ZONE_ARCHIVE "This build of\n.B varnel\nholds no zone archive: a zone is read from the directories above, or is UTC.")
 if(SUMMARY)
   file(STRINGS ${SUMMARY} lines)
   foreach(line IN LISTS lines)
-    if(line MATCHES "^(version|names|bytes)=(.*)$")
+    if(line MATCHES "^(version|names|zones|bytes)=(.*)$")
       set(${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
     endif()
   endforeach()
   if(names GREATER 0)
-    set(VARNEL_ZONE_ARCHIVE "The zone archive built into\n.B varnel\nholds the ${names} zones of the zone database\n\
-(tzdata) ${version} of the machine it was built on, stored slim in ${bytes} bytes:\n\
+    set(VARNEL_ZONE_ARCHIVE "The zone archive built into\n.B varnel\nholds the ${names} names of the zone database\n\
+(tzdata) ${version} of the machine it was built on, the ${zones} zones it\n\
+describes and the names that link to them, stored slim in ${bytes} bytes:\n\
 each zone file without the transitions that its rule string gives,\n\
 which answer the same.\n\
 Newer rules come with the system's zone files, which are read first.\n\

@@ -8,20 +8,26 @@
 // zone file is packed under its name relative to ROOT, stored slim
 // (zonearchive/slim_zone_file.h), so a database compiled fat takes about
 // half the room; one compiled slim is packed as it stands. posix/ and
-// right/ (copies with other conventions), anything that is not a zone file
-// and a name too long to be looked up are left out.
+// right/ (copies with other conventions), localtime (the build host's own
+// setting, no zone of the database), anything that is not a zone file and a
+// name too long to be looked up are left out.
 //
 // Then every link the database's own description, ROOT/tzdata.zi, defines
-// ("L Europe/London GB": GB is Europe/London) is packed under its name with
-// its target's zone, where no file of that name was found: a distribution
-// may install the backward-compatible names apart (Debian 13's tzdata-legacy),
-// and the archive holds every name of the database whether or not the build
-// machine has them.
+// ("L Europe/London GB": GB is Europe/London; a "#" starts a comment) is
+// packed under its name with its target's zone, where no file of that name
+// was found: a distribution may install the backward-compatible names apart
+// (Debian 13's tzdata-legacy), and the archive holds every name of the
+// database whether or not the build machine has them. A link the archive
+// cannot hold as the lookup answers it fails the packing, each with its line
+// and the reason: a line not of the form "L TARGET NAME"; a name that is no
+// plain path below the database, under posix/ or right/, localtime, longer
+// than a lookup takes, or a directory of the database or below one of its
+// zones; a target that is no zone of the database.
 //
-// SUMMARY reads "version=2026f", "names=599" and "bytes=255626", one to a
-// line: the database's version from the "# version" line of tzdata.zi
-// ("unknown" without one), the number of names packed and the archive's
-// size.
+// SUMMARY reads "version=2026f", "names=599", "zones=447" and
+// "bytes=255626", one to a line: the database's version from the "# version"
+// line of tzdata.zi ("unknown" without one), the number of names packed, of
+// the distinct zones they name, and the archive's size.
 //
 // A ROOT that is missing, cannot be read or holds no zone file fails: a build
 // that expected a database and found none says so rather than ship an empty
@@ -30,6 +36,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -83,28 +91,63 @@ std::string database_version(const std::vector<std::string>& description) {
   return "unknown";
 }
 
-// The links of "L TARGET NAME" lines, as (target, name); a name that could
-// not be a file under the database (empty, absolute, or with an empty, "."
-// or ".." part) is none.
-std::vector<std::pair<std::string, std::string>> database_links(const std::vector<std::string>& description) {
-  std::vector<std::pair<std::string, std::string>> links;
-  for (const std::string& line : description) {
-    std::istringstream words(line);
-    std::string kind;
-    std::string target;
-    std::string name;
-    std::string more;
-    if (!(words >> kind >> target >> name) || kind != "L" || (words >> more)) continue;
-    bool plain = true;
-    for (std::string_view rest = name; plain;) {
-      const std::string_view part = rest.substr(0, rest.find('/'));
-      plain = !part.empty() && part != "." && part != "..";
-      if (part.size() == rest.size()) break;
-      rest.remove_prefix(part.size() + 1);
+// A link of the database's description: line `line` (from 1) says `name`
+// is `target`.
+struct Link {
+  std::size_t line;
+  std::string target;
+  std::string name;
+};
+
+// Why a line of the description cannot be packed: its number, and the line
+// and the reason.
+using LineError = std::pair<std::size_t, std::string>;
+
+// Each "L TARGET NAME" line's link, or for a line that starts with L but is
+// not of that shape, an error naming it.
+std::vector<Link> database_links(const std::vector<std::string>& description, std::vector<LineError>& errors) {
+  std::vector<Link> links;
+  for (std::size_t index = 0; index < description.size(); ++index) {
+    const std::string& line = description[index];
+    std::istringstream words(line.substr(0, line.find('#')));
+    std::vector<std::string> fields;
+    for (std::string word; words >> word;) fields.push_back(word);
+    if (fields.empty() || (fields[0] != "L" && fields[0] != "Link")) continue;
+    if (fields.size() != 3) {
+      errors.emplace_back(index + 1, "\"" + line + "\" is not a link, L TARGET NAME");
+      continue;
     }
-    if (plain) links.emplace_back(target, name);
+    links.push_back({index + 1, fields[1], fields[2]});
   }
   return links;
+}
+
+// Why the archive cannot hold `name` as the lookup (localzone/) answers it,
+// or nothing when it can. `files` holds the names packed so far.
+std::optional<std::string> name_refused(const std::string& name, const std::filesystem::path& root,
+                                        const std::map<std::string, std::vector<std::byte>>& files) {
+  for (std::string_view rest = name;;) {
+    const std::string_view part = rest.substr(0, rest.find('/'));
+    if (part.empty() || part == "." || part == "..") return "its name is no plain path below the database";
+    if (part.size() == rest.size()) break;
+    rest.remove_prefix(part.size() + 1);
+    if (files.contains(name.substr(0, name.size() - rest.size() - 1))) return "its name lies below a zone's";
+  }
+  if (name.starts_with("posix/") || name.starts_with("right/") || name == "posix" || name == "right") {
+    return "the archive holds no name under posix/ or right/ (a lookup takes posix/X for X)";
+  }
+  if (name == "localtime") return "localtime is the host's setting, which the archive never holds";
+  if (name.size() > varnel::tz::max_archived_name_size) {
+    return "its name is longer than the " + std::to_string(varnel::tz::max_archived_name_size) +
+           " characters a lookup takes";
+  }
+  std::error_code error;
+  const auto below = files.lower_bound(name + "/");
+  if (std::filesystem::is_directory(root / name, error) ||
+      (below != files.end() && below->first.starts_with(name + "/"))) {
+    return "its name is a directory of the database";
+  }
+  return std::nullopt;
 }
 
 bool write_file(const char* path, const void* data, std::size_t size) {
@@ -139,7 +182,7 @@ int main(int argc, char** argv) {
         if (name == "posix" || name == "right") it.disable_recursion_pending();
         continue;
       }
-      if (!stays_within(it->path(), root)) continue;
+      if (name == "localtime" || !stays_within(it->path(), root)) continue;
       if (name.size() > varnel::tz::max_archived_name_size) {
         static_cast<void>(
             std::fprintf(stderr, "pack_zone_archive: %s: a name too long to look up, left out\n", name.c_str()));
@@ -153,22 +196,48 @@ int main(int argc, char** argv) {
     if (error) return fail("cannot read " + root.string() + ": " + error.message());
     if (files.empty()) return fail("no zone file under " + root.string());
     const auto description = description_lines(root);
-    const auto links = database_links(description);
-    // Again while a link's target is itself a link packed in this pass.
+    std::vector<LineError> errors;
+    auto links = database_links(description, errors);
+    // A link whose name is a zone file's stays the file.
+    std::erase_if(links, [&](const Link& link) { return files.contains(link.name); });
+    // Again while a link's target is itself a link packed in the pass before.
     for (bool added = true; added;) {
       added = false;
-      for (const auto& [target, name] : links) {
-        const auto zone = files.find(target);
-        if (zone == files.end() || files.contains(name) || name.size() > varnel::tz::max_archived_name_size) continue;
-        files.emplace(name, zone->second);
-        added = true;
+      for (auto link = links.begin(); link != links.end();) {
+        const auto zone = files.find(link->target);
+        if (zone == files.end()) {
+          ++link;
+          continue;
+        }
+        if (const auto reason = name_refused(link->name, root, files)) {
+          errors.emplace_back(link->line, "L " + link->target + " " + link->name + ": " + *reason);
+        } else {
+          files.emplace(link->name, zone->second);
+          added = true;
+        }
+        link = links.erase(link);
       }
+    }
+    for (const Link& link : links) {
+      errors.emplace_back(link.line, "L " + link.target + " " + link.name + ": its target is no zone of the database");
+    }
+    if (!errors.empty()) {
+      std::sort(errors.begin(), errors.end());
+      for (const auto& [line, why] : errors) {
+        static_cast<void>(
+            std::fprintf(stderr, "pack_zone_archive: %s:%zu: %s\n", (root / "tzdata.zi").c_str(), line, why.c_str()));
+      }
+      return fail(std::to_string(errors.size()) + " link(s) of " + (root / "tzdata.zi").string() +
+                  " that the archive cannot hold as a lookup answers them");
     }
     version = database_version(description);
   }
   const auto archive = varnel::zonearchive::pack_zone_archive(files);
+  std::set<std::string_view> zones;  // each distinct zone file, as the archive stores it
+  for (const auto& [name, bytes] : files) zones.emplace(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   const std::string summary = "version=" + version + "\nnames=" + std::to_string(files.size()) +
-                              "\nbytes=" + std::to_string(archive.size()) + "\n";
+                              "\nzones=" + std::to_string(zones.size()) + "\nbytes=" + std::to_string(archive.size()) +
+                              "\n";
   if (!write_file(argv[1], archive.data(), archive.size())) return fail(std::string("cannot write ") + argv[1]);
   if (!write_file(argv[2], summary.data(), summary.size())) return fail(std::string("cannot write ") + argv[2]);
   static_cast<void>(std::printf("pack_zone_archive: %zu names, %zu bytes, zone database %s\n", files.size(),

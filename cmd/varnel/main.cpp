@@ -5,24 +5,16 @@
 // This file wires the program: the process-wide logger writes to descriptor
 // 2 with an empty prefix, stamped with the local date and time from the
 // real-time clock in the local zone (chosen from TZ on the first line).
-#include <ctime>
-
 #include "localzone/local_zone.h"
 #include "logger/logger.h"
+#include "logger/realtime_clock.h"
 
 namespace {
 
-timespec realtime_clock() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return now;
-}
-
 // Constant-initialised: nothing runs before main.
-constinit varnel::log::Logger standard_logger({.fd = 2,
-                                               .prefix = {},
-                                               .header = {.local_date = true, .local_time = true}},
-                                              {.clock = &realtime_clock, .zone = &varnel::localzone::local_zone});
+constinit varnel::log::Logger standard_logger(
+    {.fd = 2, .prefix = {}, .header = {.local_date = true, .local_time = true}},
+    {.clock = &varnel::log::realtime_clock, .zone = &varnel::localzone::local_zone});
 
 template <typename... Operands>
 varnel::log::WriteResult print_line(const Operands&... operands) {

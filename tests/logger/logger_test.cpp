@@ -18,9 +18,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "logger/realtime_clock.h"
 #include "tests/support/capped_address_space.h"
+#include "tests/support/child_process.h"
 #include "tests/support/pipe.h"
-#include "tests/support/realtime_clock.h"
 #include "tests/support/sample_instants.h"
 
 namespace varnel::log {
@@ -44,6 +45,18 @@ LoggerSettings settings_for(int fd, std::string_view prefix = {}) {
 // operand does not compile.
 static_assert(std::is_constructible_v<Operand, int> && std::is_constructible_v<Operand, const char*>);
 static_assert(!std::is_constructible_v<Operand, bool> && !std::is_constructible_v<Operand, char>);
+static_assert(!std::is_constructible_v<Operand, std::nullptr_t>);
+
+// A C string that is null at run time is written as printf writes it.
+TEST(Logger, ANullTextIsWrittenAsNull) {
+  test::Pipe pipe;
+  Logger logger(settings_for(pipe.write_end()), fixed_time);
+  const char* none = nullptr;
+  char* also_none = nullptr;
+  ASSERT_TRUE(logger.print_line("before", none, also_none, "after").ok());
+  pipe.close_write_end();
+  EXPECT_EQ(pipe.read_all(), "2026/12/22 14:05:09 before (null) (null) after\n");
+}
 
 TEST(Logger, JoinsOperandsWithSpacesAndEndsWithOneNewline) {
   const std::string stamp = "2026/12/22 14:05:09 ";
@@ -143,13 +156,38 @@ TEST(Logger, LongLinesAreWrittenWholeAndTheBufferIsReused) {
 TEST(Logger, ReportsWriteErrors) {
   Logger closed(settings_for(-1), fixed_time);
   EXPECT_EQ(closed.print_line("x").error, EBADF);
-  test::Pipe pipe;
-  pipe.close_read_end();
-  Logger broken(settings_for(pipe.write_end()), fixed_time);
-  // SIGPIPE is ignored by the test process so that the error is returned.
-  const auto previous = signal(SIGPIPE, SIG_IGN);
-  EXPECT_EQ(broken.print_line("x").error, EPIPE);
-  signal(SIGPIPE, previous);
+}
+
+// A broken pipe is reported as EPIPE whatever SIGPIPE's disposition, in a
+// child whose SIGPIPE is at its default action (which would end it),
+// ignored, or blocked with one already pending, which stays pending.
+TEST(Logger, ReportsABrokenPipeWhateverSigpipesDisposition) {
+  enum class Sigpipe { default_action, ignored, blocked_and_pending };
+  for (const Sigpipe sigpipe : {Sigpipe::default_action, Sigpipe::ignored, Sigpipe::blocked_and_pending}) {
+    SCOPED_TRACE(static_cast<int>(sigpipe));
+    test::Pipe pipe;
+    pipe.close_read_end();
+    const auto result = test::run_in_child([&] {
+      signal(SIGPIPE, sigpipe == Sigpipe::ignored ? SIG_IGN : SIG_DFL);
+      sigset_t set;
+      sigemptyset(&set);
+      sigaddset(&set, SIGPIPE);
+      if (sigpipe == Sigpipe::blocked_and_pending) {
+        sigprocmask(SIG_BLOCK, &set, nullptr);
+        raise(SIGPIPE);
+      }
+      Logger broken(settings_for(pipe.write_end()), fixed_time);
+      if (broken.print_line("x").error != EPIPE || broken.print_line("y").error != EPIPE) return 1;
+      sigset_t pending;
+      sigpending(&pending);
+      if ((sigismember(&pending, SIGPIPE) == 1) != (sigpipe == Sigpipe::blocked_and_pending)) return 2;
+      sigset_t mask;
+      sigprocmask(SIG_BLOCK, nullptr, &mask);
+      return (sigismember(&mask, SIGPIPE) == 1) == (sigpipe == Sigpipe::blocked_and_pending) ? 0 : 3;
+    });
+    EXPECT_TRUE(result.exited) << "ended by signal " << result.signal;
+    EXPECT_EQ(result.exit_status, 0);
+  }
 }
 
 // A child forked between two lines logs with the parent's logger, which
@@ -178,7 +216,7 @@ TEST(Logger, LinesFromManyThreadsNeverInterleave) {
   constexpr int threads = 8;
   constexpr int lines_per_thread = 2000;
   test::Pipe pipe;
-  Logger logger(settings_for(pipe.write_end()), {&test::realtime_clock, &utc});
+  Logger logger(settings_for(pipe.write_end()), {&log::realtime_clock, &utc});
 
   std::string received;
   std::thread reader([&] { received = pipe.read_all(); });

@@ -29,7 +29,10 @@
 #include "tests/support/child_process.h"
 #include "tests/support/pipe.h"
 #include "tests/support/scoped_tz.h"
+#include "tests/support/system_call_filter.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/traced_run.h"
+#include "tests/support/zone_file_writer.h"
 
 namespace varnel {
 namespace {
@@ -47,6 +50,19 @@ const char* named_program() {
 
 bool built_program_under_test() { return named_program() == nullptr; }
 
+// Whether the program under test makes only the system calls its manual
+// lists: the musl build's varnel, or an installed one (a package's, which
+// is that build), run natively. Its runs are then confined to them
+// (system_call_filter.h), so that any other call ends it by SIGSYS.
+bool confined_to_listed_system_calls() {
+#ifdef VARNEL_LISTED_SYSTEM_CALLS_ONLY
+  const bool lists_its_calls = true;
+#else
+  const bool lists_its_calls = !built_program_under_test();
+#endif
+  return lists_its_calls && test::system_call_filter_available();
+}
+
 std::string program_under_test() { return built_program_under_test() ? VARNEL_BINARY : named_program(); }
 
 // How a test starts varnel.
@@ -57,6 +73,9 @@ struct Launch {
   // pipes: sets other descriptors, signal state or mounts.
   std::function<void()> prepare = [] {};
   std::string program = program_under_test();
+  // Whether its system calls are confined to the manual's list; by default
+  // when the program under test makes only those.
+  std::optional<bool> confined{};
 };
 
 struct ProcessRun {
@@ -92,10 +111,13 @@ ProcessRun run_with(const Launch& launch, const Start& start) {
   Pipe err, out;
   ProcessRun run;
   run.before = realtime_now();
+  const bool confined =
+      launch.confined.value_or(launch.program == program_under_test() && confined_to_listed_system_calls());
   run.result = start(test::target_command(launch.program, launch.args), environment, [&] {
     dup2(out.write_end(), 1);
     dup2(err.write_end(), 2);
     launch.prepare();
+    if (confined) test::install_system_call_filter();
   });
   run.after = realtime_now();
   err.close_write_end();
@@ -116,16 +138,19 @@ std::optional<ProcessRun> run_varnel_traced(const Launch& launch, const std::vec
   if (!test::emulator().empty() || (test::sanitized() && !strace_options.empty())) return std::nullopt;
   std::vector<std::string> calls;
   bool traced = true;
-  ProcessRun run = run_with(launch, [&](const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                                        const std::function<void()>& prepare) {
-    auto done = test::run_traced(argv, env, strace_options, prepare);
-    if (!done) {
-      traced = false;
-      return ChildResult{};
-    }
-    calls = std::move(done->calls);
-    return done->result;
-  });
+  Launch traced_launch = launch;
+  traced_launch.confined = false;  // the filter would confine strace
+  ProcessRun run =
+      run_with(traced_launch, [&](const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                                  const std::function<void()>& prepare) {
+        auto done = test::run_traced(argv, env, strace_options, prepare);
+        if (!done) {
+          traced = false;
+          return ChildResult{};
+        }
+        calls = std::move(done->calls);
+        return done->result;
+      });
   if (!traced) return std::nullopt;
   run.calls = std::move(calls);
   return run;
@@ -384,6 +409,21 @@ TEST(Process, CheckedModeStopsAnOutOfBoundsRead) {
 #endif
 }
 
+// A child forked while another thread of its parent is in the middle of
+// choosing the local zone (the probe holds that thread's read of the zone
+// file until the fork is done) chooses for itself and writes its line: it
+// never waits on a choice that, in the child, nobody will finish.
+TEST(Process, AChildForkedWhileAThreadChoosesTheZoneWritesItsLine) {
+#ifndef VARNEL_FORK_PROBE
+  GTEST_SKIP() << "varnel is built against the system's C library; the probe is built with the musl one";
+#else
+  if (!built_program_under_test()) GTEST_SKIP() << "the probe of a fork is built with varnel";
+  if (!std::filesystem::exists(system_zone("America/New_York"))) GTEST_SKIP() << "no zone database";
+  const auto run = run_varnel({.tz = "America/New_York", .program = VARNEL_FORK_PROBE});
+  expect_greeting(run, system_zone("America/New_York"));
+#endif
+}
+
 TEST(Process, WaitsOnAFullNonBlockingPipeAndWritesTheWholeLineAfterIt) {
   FullNonBlockingPipe err(std::chrono::milliseconds(300));
   const auto run = run_varnel({.prepare = [&] { dup2(err.write_end(), 2); }});
@@ -617,6 +657,43 @@ TEST(Process, ZonesFromTheBuiltInArchiveWhenTheDatabaseIsHidden) {
     if (run.result.exited && run.result.exit_status == no_namespace) GTEST_SKIP() << "no private mount namespace";
     expect_greeting(run, expected_zone);
   }
+}
+
+// Every run of the program under test is confined to the system calls its
+// manual lists (man/system_calls.txt) and ends by SIGSYS at any other. The
+// other tests take the paths of the zone file, the write loop and a broken
+// pipe; here are those that allocate: a TZ longer than any name of the zone
+// database, whose path is joined on the heap, and a zone file over 64 KiB,
+// read onto the heap (one that stands over the first zone directory, in a
+// private mount namespace). And the filter does confine: the fork probe,
+// which starts a thread, is ended by it.
+TEST(Process, MakesOnlyTheSystemCallsItsManualLists) {
+  if (!confined_to_listed_system_calls()) {
+    GTEST_SKIP() << "varnel is built against the system's C library, or runs under an emulator, or on an "
+                    "architecture the filter does not know";
+  }
+  expect_greeting(run_varnel({.tz = std::string(60, 'z')}), "UTC0");
+
+  const test::TempDir zones;
+  zones.write("Big", test::write_fixed_zone_of_size(3600, 200 * 1024));
+  constexpr int no_namespace = 77;
+  const auto big_zone_first = [&] {
+    const std::string first(localzone::zone_directories.front());
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        !std::filesystem::is_directory(first) ||
+        mount(zones.path().c_str(), first.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      _exit(no_namespace);
+    }
+  };
+  const auto big = run_varnel({.tz = "Big", .prepare = big_zone_first});
+  if (big.result.exited && big.result.exit_status == no_namespace) GTEST_SKIP() << "no private mount namespace";
+  expect_greeting(big, "<+01>-1");
+
+#ifdef VARNEL_FORK_PROBE
+  const auto probe = run_varnel({.tz = "UTC", .program = VARNEL_FORK_PROBE, .confined = true});
+  EXPECT_FALSE(probe.result.exited);
+  EXPECT_EQ(probe.result.signal, SIGSYS);
+#endif
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The build-time packer, run as the build runs it: what goes into the
 // archive, what its summary says, and when it refuses to pack.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "files/regular_file.h"
 #include "tests/support/child_process.h"
 #include "tests/support/database_links.h"
+#include "tests/support/pipe.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zone_file_writer.h"
 #include "timezone/zone_archive.h"
@@ -30,6 +32,7 @@ struct Packed {
   int exit_status = -1;
   std::optional<std::vector<std::byte>> archive;  // when written
   std::string summary;
+  std::string errors;  // what it wrote to standard error
 };
 
 // Runs the packer into a fresh directory; `root` is its third argument when
@@ -40,8 +43,12 @@ Packed pack(const std::optional<std::filesystem::path>& root) {
   const std::string summary = (out.path() / "summary.txt").string();
   std::vector<std::string> args{archive, summary};
   if (root) args.push_back(root->string());
-  const auto result = test::run_child(test::target_command(VARNEL_PACKER, args), {}, [] {});
+  test::Pipe errors;
+  const auto result =
+      test::run_child(test::target_command(VARNEL_PACKER, args), {}, [&] { dup2(errors.write_end(), 2); });
+  errors.close_write_end();
   Packed packed;
+  packed.errors = errors.read_all();
   packed.exit_status = result.exited ? result.exit_status : -1;
   if (const auto bytes = files::read_regular_file(archive.c_str(), max_zone_file_size)) {
     packed.archive.emplace(bytes->bytes().begin(), bytes->bytes().end());
@@ -64,12 +71,14 @@ TEST(PackZoneArchive, PacksTheDatabasesZoneFilesByTheirNamesAndItsVersion) {
   database.write("tzdata.zi", "# some other comment\n# version 2099z\nZ Europe/Paris 0:9:21 - LMT 1891\n");
   std::filesystem::create_symlink("Paris", database.path() / "Europe/Brussels");
   std::filesystem::create_symlink(elsewhere.write("host_zone", test::write_fixed_zone(-18000)),
-                                  database.path() / "localtime");
+                                  database.path() / "host_setting");
+  database.write("localtime", test::write_fixed_zone(-18000));
 
   const auto packed = pack(database.path());
   EXPECT_EQ(packed.exit_status, 0);
   ASSERT_TRUE(packed.archive);
-  EXPECT_EQ(packed.summary, "version=2099z\nnames=3\nbytes=" + std::to_string(packed.archive->size()) + "\n");
+  // Brussels is Paris: three names, two zones.
+  EXPECT_EQ(packed.summary, "version=2099z\nnames=3\nzones=2\nbytes=" + std::to_string(packed.archive->size()) + "\n");
   // Each stored slim.
   for (const auto& [name, bytes] : {std::pair{"Europe/Paris", paris}, {"Europe/Brussels", paris}, {"UTC", utc}}) {
     const auto found = find_in_zone_archive(*packed.archive, name);
@@ -78,9 +87,9 @@ TEST(PackZoneArchive, PacksTheDatabasesZoneFilesByTheirNamesAndItsVersion) {
     EXPECT_TRUE(std::ranges::equal(*found, slim)) << name;
     EXPECT_LT(slim.size(), bytes.size()) << name;
   }
-  // Other conventions' copies, files that are no zone files, and a link out
-  // of the database (the build host's own setting) stay out.
-  for (const char* name : {"posix/Europe/Paris", "right/UTC", "zone.tab", "tzdata.zi", "localtime"}) {
+  // Other conventions' copies, files that are no zone files, a link out of
+  // the database and localtime (the build host's own setting) stay out.
+  for (const char* name : {"posix/Europe/Paris", "right/UTC", "zone.tab", "tzdata.zi", "host_setting", "localtime"}) {
     EXPECT_FALSE(find_in_zone_archive(*packed.archive, name)) << name;
   }
 }
@@ -110,24 +119,61 @@ TEST(PackZoneArchive, PacksTheLinksTheDatabaseDescribesWithoutTheirFiles) {
                  "L GB GB-Eire\n"  // a link to a link defined after it
                  "L Europe/London GB\n"
                  "L Europe/London Europe/Belfast\n"
-                 "L Europe/Nowhere Atlantis\n"  // no such target
-                 "L Europe/London ../Escaped\n"
-                 "L Europe/London /Absolute\n"
-                 "L Europe/London Europe//Twice\n"
-                 "L Europe/London Europe/./Here\n"
-                 "L Europe/London Three Words\n"
-                 "L Europe/London\n"
+                 "Link Europe/London Europe/Jersey # the database's own name for a link, and a comment\n"
                  "R GB 1972 1980 - Mar Su>=16 2s 1 BST\n");
 
   const auto packed = pack(database.path());
-  EXPECT_EQ(packed.exit_status, 0);
+  EXPECT_EQ(packed.exit_status, 0) << packed.errors;
   ASSERT_TRUE(packed.archive);
-  EXPECT_EQ(names_in(*packed.archive), (std::vector<std::string>{"Europe/Belfast", "Europe/London", "GB", "GB-Eire"}));
-  EXPECT_TRUE(packed.summary.starts_with("version=2099z\nnames=4\n")) << packed.summary;
-  for (const auto& [name, bytes] : {std::pair{"GB", london}, {"GB-Eire", london}, {"Europe/Belfast", belfast}}) {
+  EXPECT_EQ(names_in(*packed.archive),
+            (std::vector<std::string>{"Europe/Belfast", "Europe/Jersey", "Europe/London", "GB", "GB-Eire"}));
+  EXPECT_TRUE(packed.summary.starts_with("version=2099z\nnames=5\nzones=2\n")) << packed.summary;
+  for (const auto& [name, bytes] :
+       {std::pair{"GB", london}, {"GB-Eire", london}, {"Europe/Jersey", london}, {"Europe/Belfast", belfast}}) {
     const auto found = find_in_zone_archive(*packed.archive, name);
     ASSERT_TRUE(found) << name;
     EXPECT_TRUE(std::ranges::equal(*found, slim_zone_file(bytes))) << name;
+  }
+}
+
+// A link the archive cannot hold as the lookup answers it fails the packing,
+// which names its line and says why, and writes nothing: each kind alone,
+// then all at once, each named.
+TEST(PackZoneArchive, RefusesEveryLinkItCannotPackFaithfully) {
+  const TempDir database;
+  database.write("Europe/London", test::write_fixed_zone(0));
+  const std::string long_name(tz::max_archived_name_size + 1, 'x');
+  const std::pair<std::string, std::string> cases[] = {
+      {"L Europe/London", "is not a link, L TARGET NAME"},
+      {"L Europe/London Three Words", "is not a link, L TARGET NAME"},
+      {"L Europe/Nowhere Atlantis", "its target is no zone of the database"},
+      {"L Europe/London ../Escaped", "no plain path below the database"},
+      {"L Europe/London /Absolute", "no plain path below the database"},
+      {"L Europe/London Europe//Twice", "no plain path below the database"},
+      {"L Europe/London Europe/./Here", "no plain path below the database"},
+      {"L Europe/London Europe/London/Below", "below a zone's"},
+      {"L Europe/London right/Europe/London", "no name under posix/ or right/"},
+      {"L Europe/London posix/Bar", "no name under posix/ or right/"},
+      {"L Europe/London localtime", "localtime is the host's setting"},
+      {"L Europe/London Europe", "a directory of the database"},
+      {"L Europe/London " + long_name, "longer than the 255 characters a lookup takes"},
+  };
+  std::string all = "# version 2099z\n";
+  for (const auto& [line, reason] : cases) {
+    SCOPED_TRACE(line);
+    database.write("tzdata.zi", "# version 2099z\n" + line + "\n");
+    const auto packed = pack(database.path());
+    EXPECT_EQ(packed.exit_status, 1);
+    EXPECT_FALSE(packed.archive);
+    EXPECT_NE(packed.errors.find("tzdata.zi:2: "), std::string::npos) << packed.errors;
+    EXPECT_NE(packed.errors.find(reason), std::string::npos) << packed.errors;
+    all += line + "\n";
+  }
+  database.write("tzdata.zi", all);
+  const auto packed = pack(database.path());
+  EXPECT_EQ(packed.exit_status, 1);
+  for (std::size_t line = 2; line < std::size(cases) + 2; ++line) {
+    EXPECT_NE(packed.errors.find("tzdata.zi:" + std::to_string(line) + ": "), std::string::npos) << line;
   }
 }
 
@@ -164,7 +210,7 @@ TEST(PackZoneArchive, ADatabaseWithoutVersionLineIsUnknown) {
   database.write("tzdata.zi", "# version \n");
   const auto packed = pack(database.path());
   EXPECT_EQ(packed.exit_status, 0);
-  EXPECT_TRUE(packed.summary.starts_with("version=unknown\nnames=1\nbytes=")) << packed.summary;
+  EXPECT_TRUE(packed.summary.starts_with("version=unknown\nnames=1\nzones=1\nbytes=")) << packed.summary;
 }
 
 TEST(PackZoneArchive, ADatabaseWithNoZoneFileFailsAndWritesNothing) {
@@ -183,7 +229,7 @@ TEST(PackZoneArchive, AnEmptyArchiveWhenAskedForOne) {
   const auto packed = pack(std::nullopt);
   EXPECT_EQ(packed.exit_status, 0);
   constexpr std::size_t empty_size = tz::zone_archive_layout::header_size;
-  EXPECT_EQ(packed.summary, "version=none\nnames=0\nbytes=" + std::to_string(empty_size) + "\n");
+  EXPECT_EQ(packed.summary, "version=none\nnames=0\nzones=0\nbytes=" + std::to_string(empty_size) + "\n");
   ASSERT_TRUE(packed.archive);
   EXPECT_EQ(packed.archive->size(), empty_size);
   EXPECT_FALSE(find_in_zone_archive(*packed.archive, "UTC"));

@@ -25,19 +25,20 @@
 # Needs the flags of shipped code from cmake/musl.cmake: musl_compile_options,
 # musl_link_options and musl_link_libraries.
 
+# The probe is compiled and linked by one command, each option one word
+# whatever spaces its folder holds, with the build's own flags first as the
+# shipped code's are.
 set(probe_dir ${CMAKE_BINARY_DIR}/CMakeFiles/libcxx_on_musl)
+file(MAKE_DIRECTORY ${probe_dir})
 set(runtime ${PROJECT_SOURCE_DIR}/runtime)
 list(TRANSFORM VARNEL_CHECKED_MODE_SOURCES PREPEND ${runtime}/ OUTPUT_VARIABLE handler_sources)
-try_compile(libcxx_serves ${probe_dir}
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/libcxx_on_musl_probe.cpp ${runtime}/failed_check.cpp ${handler_sources}
-  COMPILE_DEFINITIONS ${musl_compile_options} -D${VARNEL_CHECKED_MODE_DEFINITION} -fno-exceptions -I${PROJECT_SOURCE_DIR}
-  LINK_OPTIONS ${musl_link_options}
-  LINK_LIBRARIES ${musl_link_libraries}
-  CXX_STANDARD 20
-  CXX_STANDARD_REQUIRED ON
-  CXX_EXTENSIONS OFF
-  OUTPUT_VARIABLE probe_output)
-if(NOT libcxx_serves)
+separate_arguments(build_flags NATIVE_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}")
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${build_flags} -std=c++20 ${musl_compile_options}
+                        -D${VARNEL_CHECKED_MODE_DEFINITION} -fno-exceptions -I${PROJECT_SOURCE_DIR}
+                        ${CMAKE_CURRENT_LIST_DIR}/libcxx_on_musl_probe.cpp ${runtime}/failed_check.cpp ${handler_sources}
+                        ${musl_link_options} ${musl_link_libraries} -o ${probe_dir}/probe
+  RESULT_VARIABLE probe_failed OUTPUT_VARIABLE probe_output ERROR_VARIABLE probe_output)
+if(probe_failed)
   get_filename_component(compiler ${CMAKE_CXX_COMPILER} NAME)
   set(compiler_version "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}")
   set(headers "libc++ ${VARNEL_LIBCXX_VERSION}'s headers")
@@ -50,24 +51,29 @@ if(NOT libcxx_serves)
                         "Build against the system's C library instead (-DVARNEL_LIBC=system), or with other headers "
                         "(-DVARNEL_LIBCXX_INCLUDE_DIR=DIR).")
   endif()
-  # What libc++ says of the compiler, where it says something, else the
-  # first error.
-  string(REGEX MATCH "[^\n]*#warning[^\n]*" first_error "${probe_output}")
-  if(NOT first_error)
-    string(REGEX MATCH "[^\n]*error[^\n]*" first_error "${probe_output}")
+  # Where libc++ says it does not support the compiler (a #warning or #error
+  # of its own that names it), another compiler is the fix; anything else
+  # is what failed, shown as it is.
+  string(REGEX MATCH "[^\n]*#(warning|error)[^\n]*(support|requires)[^\n]*" unsupported "${probe_output}")
+  if(unsupported)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_VERSION MATCHES "^([0-9]+)"
+       AND EXISTS /usr/lib/llvm-${CMAKE_MATCH_1}/include/c++/v1/__config)
+      set(other "or the headers of clang ${CMAKE_MATCH_1}'s own libc++ (-DVARNEL_LIBCXX_INCLUDE_DIR=/usr/lib/llvm-${CMAKE_MATCH_1}/include/c++/v1)")
+    else()
+      set(other "or other headers (-DVARNEL_LIBCXX_INCLUDE_DIR=DIR)")
+    endif()
+    message(FATAL_ERROR "varnel: ${compiler} cannot build ${headers} for musl.\n"
+                        "libc++ says of ${compiler_version}, in ${VARNEL_LIBCXX_INCLUDE_DIR}:\n"
+                        "  ${unsupported}\n"
+                        "Each libc++ release supports the compilers its release notes name. Build with libc++ "
+                        "${VARNEL_LIBCXX_VERSION}'s own clang (CXX=clang++-${VARNEL_LIBCXX_VERSION}, from the package "
+                        "clang-${VARNEL_LIBCXX_VERSION}), ${other}.")
   endif()
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_VERSION MATCHES "^([0-9]+)"
-     AND EXISTS /usr/lib/llvm-${CMAKE_MATCH_1}/include/c++/v1/__config)
-    set(other "or the headers of clang ${CMAKE_MATCH_1}'s own libc++ (-DVARNEL_LIBCXX_INCLUDE_DIR=/usr/lib/llvm-${CMAKE_MATCH_1}/include/c++/v1)")
-  else()
-    set(other "or other headers (-DVARNEL_LIBCXX_INCLUDE_DIR=DIR)")
-  endif()
-  message(FATAL_ERROR "varnel: ${compiler} cannot build ${headers} for musl.\n"
-                      "${compiler_version} stops in ${VARNEL_LIBCXX_INCLUDE_DIR}:\n"
-                      "  ${first_error}\n"
-                      "Each libc++ release supports the compilers its release notes name. Build with libc++ "
-                      "${VARNEL_LIBCXX_VERSION}'s own clang (CXX=clang++-${VARNEL_LIBCXX_VERSION}, from the package "
-                      "clang-${VARNEL_LIBCXX_VERSION}), ${other}.")
+  string(REGEX MATCH "[^\n]*(error|Error)[^\n]*" first_error "${probe_output}")
+  message(FATAL_ERROR "varnel: the probe of ${headers} for musl does not build with ${compiler_version}; "
+                      "the first error:\n  ${first_error}\n"
+                      "Its sources are cmake/libcxx_on_musl_probe.cpp and runtime/, built as shipped code is; the "
+                      "whole output:\n${probe_output}")
 endif()
 message(STATUS "varnel: libc++ ${VARNEL_LIBCXX_VERSION}'s headers serve the musl build with ${CMAKE_CXX_COMPILER_ID} "
                "${CMAKE_CXX_COMPILER_VERSION} (${VARNEL_CHECKED_MODE_DEFINITION})")

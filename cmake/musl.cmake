@@ -67,8 +67,8 @@ endif()
 # and runtime/failed_check.h before anything a source includes, since it
 # defines what libc++ calls when a check fails (cmake/libcxx.cmake). Each
 # option and its folder in one word, as g++ and clang++ both take them, so
-# that the same list serves the target and the proof of
-# cmake/libcxx_on_musl.cmake.
+# that the same lists serve the target and the proof of
+# cmake/libcxx_on_musl.cmake, which runs the compiler itself.
 set(musl_compile_options -nostdinc -nostdinc++)
 foreach(folder IN LISTS VARNEL_LIBCXX_INCLUDE_DIRS compiler_include_dir VARNEL_MUSL_INCLUDE_DIR)
   list(APPEND musl_compile_options -isystem${folder})
@@ -86,7 +86,7 @@ list(APPEND musl_compile_options -include${PROJECT_SOURCE_DIR}/runtime/failed_ch
 # text): g++'s own -static-pie is missing from its link rules on some
 # targets (arm), where the link would then name glibc's loader as the
 # program's interpreter.
-set(musl_link_options -nostdlib -static "LINKER:-pie,--no-dynamic-linker,-z,text" ${VARNEL_MUSL_LIBRARY_DIR}/rcrt1.o
+set(musl_link_options -nostdlib -static -Wl,-pie,--no-dynamic-linker,-z,text ${VARNEL_MUSL_LIBRARY_DIR}/rcrt1.o
                       ${VARNEL_MUSL_LIBRARY_DIR}/crti.o)
 set(musl_link_libraries ${VARNEL_MUSL_LIBRARY_DIR}/libc.a ${VARNEL_COMPILER_SUPPORT_LIBRARY}
                         ${VARNEL_MUSL_LIBRARY_DIR}/crtn.o)

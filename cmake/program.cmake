@@ -76,11 +76,20 @@ target_link_libraries(varnel_shipped_options INTERFACE varnel_options)
 # package ships the code the release preset measures. With callgrind, when
 # this was set, a run of the release binary (g++ 12) took 3,470 instructions
 # with TZ unset and 5,421 for New York at -O3, against 3,483 and 9,360 at the
-# -O2 of dpkg-buildflags: -O3
-# vectorises the checks of a zone file's transitions (that their times
-# ascend, 1,370 instructions against 3,639, and that each names a type that
-# exists, 427 against 2,083). A Debug build keeps its own, for the debugger.
-target_compile_options(varnel_shipped_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-O3>)
+# -O2 of dpkg-buildflags: -O3 vectorises the checks of a zone file's
+# transitions (that their times ascend, 1,370 instructions against 3,639,
+# and that each names a type that exists, 427 against 2,083). A Debug build
+# keeps its own, for the debugger, and so does a build that asks for its own
+# (VARNEL_FIXED_OPTIMIZATION=OFF), as Debian's noopt does for a debugger too
+# (packaging/debian/rules). Nor does a packager's link-time optimisation
+# (dpkg-buildflags' optimize=+lto, Ubuntu's default) reach shipped code,
+# which would then be other code of the same source.
+option(VARNEL_FIXED_OPTIMIZATION "Shipped code at -O3 and without link-time optimisation, whatever the build's flags"
+       ON)
+if(VARNEL_FIXED_OPTIMIZATION)
+  target_compile_options(varnel_shipped_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-O3> -fno-lto)
+  target_link_options(varnel_shipped_options INTERFACE -fno-lto)
+endif()
 # A section for each function and object, so that a shipped program's link
 # keeps only what the program uses (varnel_add_shipped_program).
 target_compile_options(varnel_shipped_options INTERFACE -ffunction-sections -fdata-sections)

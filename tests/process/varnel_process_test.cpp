@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -92,12 +93,19 @@ struct ProcessRun {
 std::string system_zone(std::string_view name) { return std::string(localzone::zone_directories.front()) += name; }
 const std::string default_zone_file = std::string(localzone::default_zone_directory) += localzone::default_zone_name;
 
-// The clock the program reads. time() may come from a coarser clock that
-// lags it by a tick, which at a second boundary would put the program's
-// second after the test's "after".
+// The clock the program reads, the kernel's real-time clock, read by the
+// system call itself: a library preloaded into the tests to shift their
+// clock (faketime, as reproducible builds vary the time) reaches neither it
+// nor the program, which starts with an environment of its own. time() may
+// come from a coarser clock that lags it by a tick, which at a second
+// boundary would put the program's second after the test's "after".
 time_t realtime_now() {
   timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
+#ifdef SYS_clock_gettime64
+  syscall(SYS_clock_gettime64, CLOCK_REALTIME, &now);  // a 64-bit time_t on a 32-bit target
+#else
+  syscall(SYS_clock_gettime, CLOCK_REALTIME, &now);
+#endif
   return now.tv_sec;
 }
 

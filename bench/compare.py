@@ -19,7 +19,7 @@ library's start reads the program's path and environment, and a longer path
 costs a program instructions of its own. For TZ unset, TZ=America/New_York
 and TZ=Europe/Paris with the zone directories hidden (every program then runs
 in a private mount namespace with an empty, read-only directory over each
-directory that localzone/zone_directories.h lists, so that varnel takes the
+directory that the build's manifest lists, so that varnel takes the
 zone from its archive and the floors find no file), it prints, as a Markdown
 table: wall time as ratios (the median of paired rounds, each round --runs
 runs of each program in turn, all on one processor, the program timed first
@@ -64,12 +64,12 @@ def copied(path, index):
 varnel = copied(built_varnel, 0)
 floors = [(label, copied(path, index + 1)) for index, (label, path) in enumerate(built_floors)]
 date = ["/usr/bin/date", "+%Y/%m/%d %H:%M:%S Hello World"]
-# The zone directories, from their one list.
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "localzone", "zone_directories.h")) as header:
-    listed = re.search(r"zone_directories = \{([^}]*)\}", header.read())
-zone_directories = re.findall(r'zone_directory\("([^"]*)"\)', listed.group(1) if listed else "")
+# The zone directories, as the build's manifest lists them from their one
+# list (cmake/zone_directories.cmake).
+with open(os.path.join(build, "shipped_manifest.txt")) as manifest:
+    zone_directories = [line.split("=", 1)[1].strip() for line in manifest if line.startswith("zone_directory=")]
 if not zone_directories:
-    sys.exit("no zone directories read from localzone/zone_directories.h")
+    sys.exit("no zone directories in %s/shipped_manifest.txt" % build)
 hiding = ["unshare", "--mount", "--map-root-user", "sh", "-c",
           'for d in "$@"; do case $d in --) shift; break;; esac; shift; '
           '[ -d "$d" ] && { mount -t tmpfs -o ro none "$d" || exit 1; }; done; exec "$@"', "sh",

@@ -4,28 +4,32 @@
 # library's: what the build relies on beyond libc++'s documentation to use
 # them on musl, and configure proves, is named in cmake/libcxx_on_musl.cmake.
 #
-#   libc++  checked mode, as its documentation turns it on      a failed check
-#   14      _LIBCPP_DEBUG=0 (DebugMode.rst)                      calls the pointer std::__libcpp_debug_function,
-#                                                                which runtime/ defines (libcxx_on_musl.cmake)
-#   15      _LIBCPP_ENABLE_ASSERTIONS=1 (UsingLibcxx.rst)        calls std::__libcpp_verbose_abort, which a program
-#                                                                may define (UsingLibcxx.rst); runtime/ does
-#   16, 17  _LIBCPP_ENABLE_ASSERTIONS=1                          calls the macro _LIBCPP_VERBOSE_ABORT, which a
-#                                                                program may define (UsingLibcxx.rst, "Overriding
-#                                                                the default termination handler"):
-#                                                                runtime/failed_check.h, included first everywhere
-#   18 on   _LIBCPP_HARDENING_MODE=                              ends the program with libc++'s own handler, a trap
-#             _LIBCPP_HARDENING_MODE_EXTENSIVE (Hardening.rst)   (only the vendor who builds libc++ may replace it)
-#
-# The named handler writes "varnel: standard library check failed: ..." and
-# aborts; libc++'s own ends the process at once by SIGILL or SIGTRAP and
-# writes nothing. From 16 on the macro is defined all the same: libc++ calls
-# it where the code, built without exceptions, would have thrown.
-#
-# From 18 on the extensive mode, not the fast one: it is what libc++ 18
-# itself makes of _LIBCPP_ENABLE_ASSERTIONS=1, so every version checks the
-# same things (the fast mode keeps only the bounds of element access and of
-# input ranges, and leaves out, among others, the checks of pointers that
-# must not be null).
+# libc++'s checked mode stands in for _FORTIFY_SOURCE, which musl lacks: it
+# bounds span, string_view, array and optional, and a failed check ends the
+# program at once. Each release turns it on as its documentation says, one
+# row each from the release it applies from (a new switch is a new row): the
+# definition that turns it on, the one that turns it off (or none), the
+# document, and what a failed check calls in the program (nm -C), with its
+# source in runtime/, or nothing where libc++'s own handler ends the program
+# by the processor's trap, writing nothing. configure proves that libc++
+# acts on the row's definitions (cmake/libcxx_on_musl.cmake).
+set(varnel_checked_modes
+  "14 | _LIBCPP_DEBUG=0 | | DebugMode.rst | std::__libcpp_debug_function | libcxx14_debug_function.cpp"
+  "15 | _LIBCPP_ENABLE_ASSERTIONS=1 | _LIBCPP_ENABLE_ASSERTIONS=0 | UsingLibcxx.rst
+       | std::__libcpp_verbose_abort(char const*, ...) | libcxx15_verbose_abort.cpp"
+  # From 16 libc++ calls the macro _LIBCPP_VERBOSE_ABORT, which a program
+  # may define (UsingLibcxx.rst, "Overriding the default termination
+  # handler"): runtime/failed_check.h, which every shipped source includes
+  # first. libc++ calls it too where code built without exceptions would
+  # have thrown.
+  "16 | _LIBCPP_ENABLE_ASSERTIONS=1 | _LIBCPP_ENABLE_ASSERTIONS=0 | UsingLibcxx.rst
+       | varnel::runtime::stop_at_failed_check(char const*, ...) |"
+  # The extensive mode, which is what libc++ 18 makes of
+  # _LIBCPP_ENABLE_ASSERTIONS=1, so every release checks the same things
+  # (the fast mode leaves out, among others, the checks of pointers that must
+  # not be null). Only the vendor who builds libc++ may replace its handler.
+  "18 | _LIBCPP_HARDENING_MODE=_LIBCPP_HARDENING_MODE_EXTENSIVE | _LIBCPP_HARDENING_MODE=_LIBCPP_HARDENING_MODE_NONE
+       | Hardening.rst | |")
 #
 # The headers are found, and can be chosen, with cache variables:
 #   VARNEL_LIBCXX_INCLUDE_DIR  libc++'s headers (the folder of __config); by
@@ -33,18 +37,16 @@
 #   VARNEL_LIBCXX_CONFIG_SITE  their __config_site, the settings libc++ was
 #                              built with; by default beside __config, or in the
 #                              target's folder of a layout that keeps it apart
-# The version is _LIBCPP_VERSION, as the compiler reads it from <version>.
 #
 # Needs, from cmake/musl.cmake: VARNEL_MUSL_INCLUDE_DIR and
 # compiler_include_dir. Sets, for musl.cmake, runtime/, the manifest and the
 # checks:
 #   VARNEL_LIBCXX_VERSION           the major version, 14 or later; empty when no headers are found
 #   VARNEL_LIBCXX_INCLUDE_DIRS      libc++'s folders to search, in order
-#   VARNEL_CHECKED_MODE_DEFINITION  the definition that turns the checked mode on, which every
-#                                   shipped source is compiled with
-#   VARNEL_CHECKED_MODE_SOURCES     runtime/'s sources of the handler, for the version in use
-#   VARNEL_CHECKED_MODE_HANDLER     what the handler is called in the program (nm -C), or empty
-#                                   where libc++'s own ends a failed check
+#   VARNEL_CHECKED_MODE_DEFINITION  the row's definition, which every shipped source is compiled with
+#   VARNEL_CHECKED_MODE_OFF         the row's definition that turns it off, or empty
+#   VARNEL_CHECKED_MODE_HANDLER     the row's handler, or empty
+#   VARNEL_CHECKED_MODE_SOURCES     the row's source of it in runtime/, or empty
 
 set(VARNEL_LIBCXX_PACKAGE libc++-dev)  # Debian's package of the default version's headers
 
@@ -68,9 +70,7 @@ endif()
 if(DEFINED VARNEL_LIBCXX_CONFIG_SITE_OF AND NOT VARNEL_LIBCXX_CONFIG_SITE_OF STREQUAL VARNEL_LIBCXX_INCLUDE_DIR)
   unset(VARNEL_LIBCXX_CONFIG_SITE CACHE)
 endif()
-if(NOT VARNEL_LIBCXX_CONFIG_SITE_OF STREQUAL VARNEL_LIBCXX_INCLUDE_DIR)
-  set(VARNEL_LIBCXX_CONFIG_SITE_OF ${VARNEL_LIBCXX_INCLUDE_DIR} CACHE INTERNAL "the headers VARNEL_LIBCXX_CONFIG_SITE was found for")
-endif()
+set(VARNEL_LIBCXX_CONFIG_SITE_OF ${VARNEL_LIBCXX_INCLUDE_DIR} CACHE INTERNAL "the headers VARNEL_LIBCXX_CONFIG_SITE was found for")
 find_file(VARNEL_LIBCXX_CONFIG_SITE __config_site
   PATHS ${VARNEL_LIBCXX_INCLUDE_DIR} ${VARNEL_LIBCXX_INCLUDE_DIR}/../../${CMAKE_LIBRARY_ARCHITECTURE}/c++/v1
   NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH DOC "libc++'s __config_site, the settings it was built with")
@@ -116,26 +116,22 @@ if(CMAKE_MATCH_1 GREATER_EQUAL 100000)
 else()
   math(EXPR VARNEL_LIBCXX_VERSION "${CMAKE_MATCH_1} / 1000")
 endif()
-if(VARNEL_LIBCXX_VERSION LESS 14)
-  message(FATAL_ERROR "varnel: the shipped build needs libc++ 14 or later; ${VARNEL_LIBCXX_INCLUDE_DIR} is "
-                      "libc++ ${VARNEL_LIBCXX_VERSION}. Choose others with -DVARNEL_LIBCXX_INCLUDE_DIR=DIR")
-endif()
 
-if(VARNEL_LIBCXX_VERSION EQUAL 14)
-  set(VARNEL_CHECKED_MODE_DEFINITION _LIBCPP_DEBUG=0)
-  set(VARNEL_CHECKED_MODE_SOURCES libcxx14_debug_function.cpp)
-  set(VARNEL_CHECKED_MODE_HANDLER "std::__libcpp_debug_function")
-elseif(VARNEL_LIBCXX_VERSION EQUAL 15)
-  set(VARNEL_CHECKED_MODE_DEFINITION _LIBCPP_ENABLE_ASSERTIONS=1)
-  set(VARNEL_CHECKED_MODE_SOURCES libcxx15_verbose_abort.cpp)
-  set(VARNEL_CHECKED_MODE_HANDLER "std::__libcpp_verbose_abort(char const*, ...)")
-elseif(VARNEL_LIBCXX_VERSION LESS 18)
-  set(VARNEL_CHECKED_MODE_DEFINITION _LIBCPP_ENABLE_ASSERTIONS=1)
-  set(VARNEL_CHECKED_MODE_SOURCES "")
-  set(VARNEL_CHECKED_MODE_HANDLER "varnel::runtime::stop_at_failed_check(char const*, ...)")
-else()
-  set(VARNEL_CHECKED_MODE_DEFINITION _LIBCPP_HARDENING_MODE=_LIBCPP_HARDENING_MODE_EXTENSIVE)
-  set(VARNEL_CHECKED_MODE_SOURCES "")
-  set(VARNEL_CHECKED_MODE_HANDLER "")
+# The last row from the version or before.
+set(VARNEL_CHECKED_MODE_DEFINITION "")
+foreach(row IN LISTS varnel_checked_modes)
+  string(REPLACE "|" ";" fields "${row}")
+  list(TRANSFORM fields STRIP)
+  list(GET fields 0 from)
+  if(VARNEL_LIBCXX_VERSION GREATER_EQUAL from)
+    list(GET fields 1 VARNEL_CHECKED_MODE_DEFINITION)
+    list(GET fields 2 VARNEL_CHECKED_MODE_OFF)
+    list(GET fields 4 VARNEL_CHECKED_MODE_HANDLER)
+    list(GET fields 5 VARNEL_CHECKED_MODE_SOURCES)
+  endif()
+endforeach()
+if(NOT VARNEL_CHECKED_MODE_DEFINITION)
+  message(FATAL_ERROR "varnel: the shipped build needs libc++ 14 or later, the first row of cmake/libcxx.cmake's "
+                      "checked modes; ${VARNEL_LIBCXX_INCLUDE_DIR} is libc++ ${VARNEL_LIBCXX_VERSION}. Choose others "
+                      "with -DVARNEL_LIBCXX_INCLUDE_DIR=DIR")
 endif()
-

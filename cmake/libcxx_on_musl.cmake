@@ -20,7 +20,10 @@
 #
 # A libc++ that changes any of these, or whose headers the compiler in use
 # cannot compile (each release names the compilers it supports), stops here
-# with the reason and the fix.
+# with the reason and the fix. And the checked mode is proved in effect, not
+# only accepted: a bounds-checked access compiles to other code with the
+# row's definition (cmake/libcxx.cmake) than with the one that turns it off,
+# else the row does not fit this libc++, and configure says so.
 #
 # Needs the flags of shipped code from cmake/musl.cmake: musl_compile_options,
 # musl_link_options and musl_link_libraries.
@@ -51,10 +54,16 @@ if(probe_failed)
                         "Build against the system's C library instead (-DVARNEL_LIBC=system), or with other headers "
                         "(-DVARNEL_LIBCXX_INCLUDE_DIR=DIR).")
   endif()
-  # Where libc++ says it does not support the compiler (a #warning or #error
-  # of its own that names it), another compiler is the fix; anything else
-  # is what failed, shown as it is.
-  string(REGEX MATCH "[^\n]*#(warning|error)[^\n]*(support|requires)[^\n]*" unsupported "${probe_output}")
+  # Where the compiler stops in libc++'s own headers, or libc++ warns that it
+  # does not support it, the compiler cannot build those headers, and
+  # another compiler is the fix; anything else is what failed, shown as it
+  # is.
+  string(REGEX MATCH "[^\n]*#warning[^\n]*" unsupported "${probe_output}")
+  string(REGEX MATCH "[^\n]*error[^\n]*" first_error "${probe_output}")
+  string(FIND "${first_error}" "${VARNEL_LIBCXX_INCLUDE_DIR}/" in_headers)
+  if(NOT unsupported AND in_headers GREATER_EQUAL 0)
+    set(unsupported "${first_error}")
+  endif()
   if(unsupported)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_VERSION MATCHES "^([0-9]+)"
        AND EXISTS /usr/lib/llvm-${CMAKE_MATCH_1}/include/c++/v1/__config)
@@ -63,17 +72,42 @@ if(probe_failed)
       set(other "or other headers (-DVARNEL_LIBCXX_INCLUDE_DIR=DIR)")
     endif()
     message(FATAL_ERROR "varnel: ${compiler} cannot build ${headers} for musl.\n"
-                        "libc++ says of ${compiler_version}, in ${VARNEL_LIBCXX_INCLUDE_DIR}:\n"
+                        "${compiler_version} stops in ${VARNEL_LIBCXX_INCLUDE_DIR}:\n"
                         "  ${unsupported}\n"
                         "Each libc++ release supports the compilers its release notes name. Build with libc++ "
                         "${VARNEL_LIBCXX_VERSION}'s own clang (CXX=clang++-${VARNEL_LIBCXX_VERSION}, from the package "
                         "clang-${VARNEL_LIBCXX_VERSION}), ${other}.")
   endif()
-  string(REGEX MATCH "[^\n]*(error|Error)[^\n]*" first_error "${probe_output}")
   message(FATAL_ERROR "varnel: the probe of ${headers} for musl does not build with ${compiler_version}; "
                       "the first error:\n  ${first_error}\n"
                       "Its sources are cmake/libcxx_on_musl_probe.cpp and runtime/, built as shipped code is; the "
                       "whole output:\n${probe_output}")
 endif()
+
+file(WRITE ${probe_dir}/checked_access.cpp
+  "#include <cstddef>\n#include <span>\nint element(std::span<const int> v, std::size_t i) { return v[i]; }\n")
+foreach(mode on off)
+  set(definition -D${VARNEL_CHECKED_MODE_DEFINITION})
+  if(mode STREQUAL off)
+    set(definition "")
+    if(VARNEL_CHECKED_MODE_OFF)
+      set(definition -D${VARNEL_CHECKED_MODE_OFF})
+    endif()
+  endif()
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -O2 ${musl_compile_options} ${definition} -fno-exceptions
+                          -I${PROJECT_SOURCE_DIR} -c ${probe_dir}/checked_access.cpp -o ${probe_dir}/checked_access_${mode}.o
+    RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(failed)
+    message(FATAL_ERROR "varnel: libc++ ${VARNEL_LIBCXX_VERSION}'s headers do not compile with ${definition}, the "
+                        "checked mode ${mode} as the row for it in cmake/libcxx.cmake says:\n${output}")
+  endif()
+  file(SHA256 ${probe_dir}/checked_access_${mode}.o code_${mode})
+endforeach()
+if(code_on STREQUAL code_off)
+  message(FATAL_ERROR "varnel: libc++ ${VARNEL_LIBCXX_VERSION} does not act on ${VARNEL_CHECKED_MODE_DEFINITION}: a "
+                      "bounds-checked access compiles to the same code with it as without. The row of the checked modes "
+                      "in cmake/libcxx.cmake that applies to libc++ ${VARNEL_LIBCXX_VERSION} does not fit it; add a row "
+                      "with the switch its documentation gives.")
+endif()
 message(STATUS "varnel: libc++ ${VARNEL_LIBCXX_VERSION}'s headers serve the musl build with ${CMAKE_CXX_COMPILER_ID} "
-               "${CMAKE_CXX_COMPILER_VERSION} (${VARNEL_CHECKED_MODE_DEFINITION})")
+               "${CMAKE_CXX_COMPILER_VERSION}, its checked mode in effect (${VARNEL_CHECKED_MODE_DEFINITION})")

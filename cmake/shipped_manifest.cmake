@@ -4,7 +4,8 @@
 # static-pie, the target's architecture (its Debian name, a row of
 # cmake/architectures.txt), libc++'s version and checked mode,
 # what of others' the program is built from (libc++'s headers, musl's libc.a,
-# the compiler's support library, the zone database packed), the build
+# the compiler's support library, the zone database packed), the zone
+# directories it searches and its default zone file, the build
 # directory (where the linker ran) and the compile commands, and one
 # "object=" line for every object of the program and of the shipped
 # libraries.
@@ -34,6 +35,13 @@ function(varnel_write_shipped_manifest program)
   if(VARNEL_EMBED_ZONES AND VARNEL_ZONE_DATABASE)
     set(zones "zone_database=${VARNEL_ZONE_DATABASE}\n")
   endif()
+  # Where the program looks for zone files, from their one list.
+  include(${PROJECT_SOURCE_DIR}/cmake/zone_directories.cmake)
+  varnel_read_zone_directories(${PROJECT_SOURCE_DIR}/localzone/zone_directories.h directories default_file)
+  list(JOIN directories "\nzone_directory=" directories)
+  string(APPEND zones "zone_directory=${directories}\ndefault_zone_file=${default_file}\n")
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${PROJECT_SOURCE_DIR}/localzone/zone_directories.h)
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/shipped_manifest.txt CONTENT
 "# What varnel is built from, written by the build for the checks.
 program=$<TARGET_FILE:${program}>

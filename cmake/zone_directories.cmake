@@ -1,6 +1,7 @@
 # The zone directories and the default zone file as localzone/zone_directories.h
-# lists them, read from it for what documents them: the manual page's FILES
-# (man/manual_page.cmake).
+# lists them, read from it for what documents them, the manual page's FILES
+# (man/manual_page.cmake), and for the build's manifest, which the tools read
+# (cmake/shipped_manifest.cmake).
 #
 #   include(zone_directories.cmake)
 #   varnel_read_zone_directories(<header> <directories out> <default file out>)

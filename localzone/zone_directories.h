@@ -1,6 +1,6 @@
 // Where the program looks for zone files, the one place that lists them: the
-// manual page is written from here (cmake/zone_directories.cmake), and
-// bench/compare.py reads the list to hide the directories.
+// manual page and the build's manifest, which the tools read, are written
+// from here (cmake/zone_directories.cmake).
 //
 //   TZ unset          the default zone file, "/etc/" "localtime"
 //   TZ=Europe/Paris   "/usr/share/zoneinfo/" "Europe/Paris", then the others in order

@@ -1,31 +1,25 @@
-# Reading the table of architectures, cmake/architectures.txt.
-#
-#   include(architectures.cmake)
+# Reading cmake/architectures.txt. varnel_find_architecture sets
+# <prefix>_DEBIAN, _GNU, _QEMU, _HARDENING and _SYSTEM to the fields of the
+# row whose <column> (debian or gnu) holds <value>, all empty where none
+# does, and VARNEL_ARCHITECTURES to every row's Debian name;
+# varnel_target_architecture, for the row of the triplet the compiler builds
+# for (clang's x86_64-pc-linux-gnu names a vendor the table leaves out).
 #   varnel_find_architecture(<column> <value> <prefix>)
-#
-# Sets <prefix>_DEBIAN, <prefix>_GNU, <prefix>_QEMU, <prefix>_HARDENING and
-# <prefix>_SYSTEM to the fields of the row whose <column> (debian or gnu)
-# holds <value>, or all of them empty where no row does; and
-# VARNEL_ARCHITECTURES to every row's Debian name, for messages.
-set(VARNEL_ARCHITECTURE_TABLE ${CMAKE_CURRENT_LIST_DIR}/architectures.txt)
-
+#   varnel_target_architecture(<prefix>)
 function(varnel_find_architecture column value prefix)
   set(columns DEBIAN GNU QEMU HARDENING SYSTEM)
+  string(TOUPPER "${column}" key)
+  list(FIND columns "${key}" key_index)
+  file(STRINGS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/architectures.txt rows REGEX "^[a-z0-9]")
   foreach(field IN LISTS columns)
     set(${prefix}_${field} "" PARENT_SCOPE)
   endforeach()
-  string(TOUPPER "${column}" key)
-  list(FIND columns "${key}" key_index)
-  if(key_index LESS 0)
-    message(FATAL_ERROR "varnel_find_architecture: no column ${column} in ${VARNEL_ARCHITECTURE_TABLE}")
-  endif()
-  file(STRINGS ${VARNEL_ARCHITECTURE_TABLE} rows REGEX "^[a-z0-9]")
   set(names "")
   foreach(row IN LISTS rows)
     string(REGEX REPLACE "[ \t]+" ";" fields "${row}")
     list(LENGTH fields count)
-    if(NOT count EQUAL 5)
-      message(FATAL_ERROR "${VARNEL_ARCHITECTURE_TABLE}: a row of ${count} fields, not 5: ${row}")
+    if(NOT count EQUAL 5 OR key_index LESS 0)
+      message(FATAL_ERROR "cmake/architectures.txt: no column ${column}, or a row of ${count} fields, not 5: ${row}")
     endif()
     list(GET fields 0 name)
     list(APPEND names ${name})
@@ -38,4 +32,21 @@ function(varnel_find_architecture column value prefix)
     endif()
   endforeach()
   set(VARNEL_ARCHITECTURES "${names}" PARENT_SCOPE)
+endfunction()
+
+function(varnel_target_architecture prefix)
+  set(machine ${CMAKE_CXX_COMPILER_TARGET})
+  if(NOT machine)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE machine
+      OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+  string(REGEX REPLACE "^([^-]+)-(pc|unknown)-" "\\1-" machine "${machine}")
+  varnel_find_architecture(gnu "${machine}" found)
+  if(NOT found_DEBIAN)
+    message(WARNING "varnel: ${machine} is in no row of cmake/architectures.txt: built without its processor's "
+                    "hardening, which the hardening check then misses")
+  endif()
+  foreach(field DEBIAN GNU QEMU HARDENING SYSTEM)
+    set(${prefix}_${field} "${found_${field}}" PARENT_SCOPE)
+  endforeach()
 endfunction()

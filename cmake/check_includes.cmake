@@ -1,11 +1,41 @@
-# Fails when a source or header in FOLDER includes a project header (a quoted
-# include with a folder, "logger/logger.h") from a folder not in ALLOWED,
-# the folder's own and those of the libraries that TARGET declares it uses
-# (DECLARED, for the message); writes STAMP when every include is allowed.
-# Run by the build (varnel_check_includes):
-#
-#   cmake -DFOLDER=<folder> -DALLOWED=<folder>,<folder>... -DDECLARED=<text> -DTARGET=<target>
-#         -DSTAMP=<file> -P check_includes.cmake
+# Dependencies point one way: a target's build fails when a source or header
+# in its folder includes a project header ("logger/logger.h") from any folder
+# but its own and those of the libraries it declares it uses. Included, this
+# file defines varnel_check_includes(<target> <folder> <library>...), which
+# the functions that declare what a target uses call, so that the libraries
+# it allows are the ones linked; the build runs it as a script (-P), which
+# writes STAMP when every include is allowed.
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  function(varnel_check_includes target folder)
+    file(RELATIVE_PATH own ${PROJECT_SOURCE_DIR} ${folder})
+    set(allowed ${own})
+    set(declared "")
+    foreach(library IN LISTS ARGN)
+      get_property(library_folder GLOBAL PROPERTY VARNEL_FOLDER_${library})
+      if(NOT library_folder)
+        message(FATAL_ERROR "${target}: ${library} is not a program library")
+      endif()
+      list(APPEND allowed ${library_folder})
+      list(APPEND declared "${library} (${library_folder}/)")
+    endforeach()
+    file(GLOB files CONFIGURE_DEPENDS ${folder}/*.h ${folder}/*.cpp)
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.includes)
+    string(JOIN "," allowed_list ${allowed})
+    if(NOT declared)
+      set(declared none)
+    endif()
+    string(JOIN ", " declared_list ${declared})
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} -DALLOWED=${allowed_list} "-DDECLARED=${declared_list}"
+              -DTARGET=${target} -DSTAMP=${stamp} -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
+      DEPENDS ${files} ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
+      COMMENT "Checking the includes of ${own}"
+      VERBATIM)
+    add_custom_target(${target}_includes ALL DEPENDS ${stamp})
+  endfunction()
+  return()
+endif()
+
 string(REPLACE "," ";" allowed "${ALLOWED}")
 file(GLOB files ${FOLDER}/*.h ${FOLDER}/*.cpp)
 set(wrong "")

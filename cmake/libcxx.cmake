@@ -31,42 +31,29 @@ set(varnel_checked_modes
   "18 | _LIBCPP_HARDENING_MODE=_LIBCPP_HARDENING_MODE_EXTENSIVE | _LIBCPP_HARDENING_MODE=_LIBCPP_HARDENING_MODE_NONE
        | Hardening.rst | |")
 #
-# The headers are found, and can be chosen, with cache variables:
-#   VARNEL_LIBCXX_INCLUDE_DIR  libc++'s headers (the folder of __config); by
-#                              default the newest /usr/lib/llvm-N/include/c++/v1
-#   VARNEL_LIBCXX_CONFIG_SITE  their __config_site, the settings libc++ was
-#                              built with; by default beside __config, or in the
-#                              target's folder of a layout that keeps it apart
-#
-# Needs, from cmake/musl.cmake: VARNEL_MUSL_INCLUDE_DIR and
-# compiler_include_dir. Sets, for musl.cmake, runtime/, the manifest and the
-# checks:
-#   VARNEL_LIBCXX_VERSION           the major version, 14 or later; empty when no headers are found
-#   VARNEL_LIBCXX_INCLUDE_DIRS      libc++'s folders to search, in order
-#   VARNEL_CHECKED_MODE_DEFINITION  the row's definition, which every shipped source is compiled with
-#   VARNEL_CHECKED_MODE_OFF         the row's definition that turns it off, or empty
-#   VARNEL_CHECKED_MODE_HANDLER     the row's handler, or empty
-#   VARNEL_CHECKED_MODE_SOURCES     the row's source of it in runtime/, or empty
+# Needs VARNEL_MUSL_INCLUDE_DIR and compiler_include_dir (cmake/musl.cmake);
+# sets VARNEL_LIBCXX_VERSION (the major version, empty without headers),
+# VARNEL_LIBCXX_INCLUDE_DIRS (libc++'s folders, in order) and, from the row,
+# VARNEL_CHECKED_MODE_DEFINITION, _OFF, _HANDLER and _SOURCES.
 
 set(VARNEL_LIBCXX_PACKAGE libc++-dev)  # Debian's package of the default version's headers
 
 # The newest libc++ installed where Debian and LLVM's own packages put it.
-file(GLOB candidates LIST_DIRECTORIES true /usr/lib/llvm-*/include/c++/v1)
+file(GLOB candidates /usr/lib/llvm-*/include/c++/v1/__config)
+list(SORT candidates COMPARE NATURAL)
 set(newest "")
-set(newest_version 0)
-foreach(candidate IN LISTS candidates)
-  if(EXISTS ${candidate}/__config AND candidate MATCHES "/llvm-([0-9]+)/" AND CMAKE_MATCH_1 GREATER newest_version)
-    set(newest ${candidate})
-    set(newest_version ${CMAKE_MATCH_1})
-  endif()
-endforeach()
+if(candidates)
+  list(GET candidates -1 newest)
+  get_filename_component(newest ${newest} DIRECTORY)
+endif()
 set(VARNEL_LIBCXX_INCLUDE_DIR "${newest}" CACHE PATH "libc++'s headers, the folder of __config (default: the newest installed)")
 set(VARNEL_LIBCXX_VERSION "")
 if(NOT VARNEL_LIBCXX_INCLUDE_DIR OR NOT EXISTS ${VARNEL_LIBCXX_INCLUDE_DIR}/__config)
   return()
 endif()
 
-# Found again when the headers chosen change.
+# Beside __config, or in the target's folder of a layout that keeps it
+# apart; found again when the headers chosen change.
 if(DEFINED VARNEL_LIBCXX_CONFIG_SITE_OF AND NOT VARNEL_LIBCXX_CONFIG_SITE_OF STREQUAL VARNEL_LIBCXX_INCLUDE_DIR)
   unset(VARNEL_LIBCXX_CONFIG_SITE CACHE)
 endif()
@@ -99,10 +86,8 @@ set(VARNEL_LIBCXX_INCLUDE_DIRS ${overlay} ${VARNEL_LIBCXX_INCLUDE_DIR})
 # libc++ 15, then 160006 (major, minor and patch, two digits each). Headers
 # that the compiler cannot build still say their version; whether they
 # build is proved after (cmake/libcxx_on_musl.cmake).
-set(includes "")
-foreach(folder IN LISTS VARNEL_LIBCXX_INCLUDE_DIRS compiler_include_dir VARNEL_MUSL_INCLUDE_DIR)
-  list(APPEND includes -isystem ${folder})
-endforeach()
+list(TRANSFORM VARNEL_LIBCXX_INCLUDE_DIRS PREPEND -isystem OUTPUT_VARIABLE includes)
+list(APPEND includes -isystem${compiler_include_dir} -isystem${VARNEL_MUSL_INCLUDE_DIR})
 file(WRITE ${CMAKE_BINARY_DIR}/CMakeFiles/libcxx_version.cpp "#include <version>\nvarnel_libcxx_version=_LIBCPP_VERSION\n")
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -E -P -nostdinc -nostdinc++ ${includes}
                         ${CMAKE_BINARY_DIR}/CMakeFiles/libcxx_version.cpp
@@ -111,11 +96,11 @@ if(NOT preprocessed MATCHES "varnel_libcxx_version=([0-9]+)")
   message(FATAL_ERROR "varnel: ${CMAKE_CXX_COMPILER} finds no _LIBCPP_VERSION in <version> of ${VARNEL_LIBCXX_INCLUDE_DIR}; "
                       "name libc++'s headers with -DVARNEL_LIBCXX_INCLUDE_DIR=DIR\n${errors}")
 endif()
+set(scale 1000)
 if(CMAKE_MATCH_1 GREATER_EQUAL 100000)
-  math(EXPR VARNEL_LIBCXX_VERSION "${CMAKE_MATCH_1} / 10000")
-else()
-  math(EXPR VARNEL_LIBCXX_VERSION "${CMAKE_MATCH_1} / 1000")
+  set(scale 10000)
 endif()
+math(EXPR VARNEL_LIBCXX_VERSION "${CMAKE_MATCH_1} / ${scale}")
 
 # The last row from the version or before.
 set(VARNEL_CHECKED_MODE_DEFINITION "")

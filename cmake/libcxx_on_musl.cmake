@@ -41,65 +41,49 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${build_flags} -std=c++20 ${musl_c
                         ${CMAKE_CURRENT_LIST_DIR}/libcxx_on_musl_probe.cpp ${runtime}/failed_check.cpp ${handler_sources}
                         ${musl_link_options} ${musl_link_libraries} -o ${probe_dir}/probe
   RESULT_VARIABLE probe_failed OUTPUT_VARIABLE probe_output ERROR_VARIABLE probe_output)
+# What failed, and where it can be fixed: a symbol of libc++'s compiled
+# library, which musl's build never links; libc++'s own headers, which the
+# compiler cannot build (each release names the compilers it supports), so
+# libc++'s own clang is the fix; or anything else, shown as it is.
 if(probe_failed)
-  get_filename_component(compiler ${CMAKE_CXX_COMPILER} NAME)
-  set(compiler_version "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}")
   set(headers "libc++ ${VARNEL_LIBCXX_VERSION}'s headers")
   string(REGEX MATCHALL "undefined reference to [^\n]*" undefined "${probe_output}")
-  if(undefined)
-    list(REMOVE_DUPLICATES undefined)
-    list(JOIN undefined "\n  " undefined)
-    message(FATAL_ERROR "varnel: ${headers} need libc++'s compiled library.\n"
-                        "Built for musl, which links no C++ library, they refer to:\n  ${undefined}\n"
-                        "Build against the system's C library instead (-DVARNEL_LIBC=system), or with other headers "
-                        "(-DVARNEL_LIBCXX_INCLUDE_DIR=DIR).")
-  endif()
-  # Where the compiler stops in libc++'s own headers, or libc++ warns that it
-  # does not support it, the compiler cannot build those headers, and
-  # another compiler is the fix; anything else is what failed, shown as it
-  # is.
   string(REGEX MATCH "[^\n]*#warning[^\n]*" unsupported "${probe_output}")
   string(REGEX MATCH "[^\n]*error[^\n]*" first_error "${probe_output}")
   string(FIND "${first_error}" "${VARNEL_LIBCXX_INCLUDE_DIR}/" in_headers)
-  if(NOT unsupported AND in_headers GREATER_EQUAL 0)
-    set(unsupported "${first_error}")
-  endif()
-  if(unsupported)
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_VERSION MATCHES "^([0-9]+)"
-       AND EXISTS /usr/lib/llvm-${CMAKE_MATCH_1}/include/c++/v1/__config)
-      set(other "or the headers of clang ${CMAKE_MATCH_1}'s own libc++ (-DVARNEL_LIBCXX_INCLUDE_DIR=/usr/lib/llvm-${CMAKE_MATCH_1}/include/c++/v1)")
-    else()
-      set(other "or other headers (-DVARNEL_LIBCXX_INCLUDE_DIR=DIR)")
+  if(undefined)
+    list(REMOVE_DUPLICATES undefined)
+    list(JOIN undefined "\n  " undefined)
+    message(FATAL_ERROR "varnel: ${headers} need libc++'s compiled library, which musl's build does not link:\n"
+                        "  ${undefined}\nBuild against the system's C library (-DVARNEL_LIBC=system), or with other "
+                        "headers (-DVARNEL_LIBCXX_INCLUDE_DIR=DIR).")
+  elseif(unsupported OR in_headers GREATER_EQUAL 0)
+    get_filename_component(compiler ${CMAKE_CXX_COMPILER} NAME)
+    if(NOT unsupported)
+      set(unsupported "${first_error}")
     endif()
-    message(FATAL_ERROR "varnel: ${compiler} cannot build ${headers} for musl.\n"
-                        "${compiler_version} stops in ${VARNEL_LIBCXX_INCLUDE_DIR}:\n"
-                        "  ${unsupported}\n"
-                        "Each libc++ release supports the compilers its release notes name. Build with libc++ "
-                        "${VARNEL_LIBCXX_VERSION}'s own clang (CXX=clang++-${VARNEL_LIBCXX_VERSION}, from the package "
-                        "clang-${VARNEL_LIBCXX_VERSION}), ${other}.")
+    message(FATAL_ERROR "varnel: ${compiler} cannot build ${headers} for musl. ${CMAKE_CXX_COMPILER_ID} "
+                        "${CMAKE_CXX_COMPILER_VERSION} stops in ${VARNEL_LIBCXX_INCLUDE_DIR}:\n  "
+                        "${unsupported}\nEach libc++ release supports the compilers its release notes "
+                        "name: build with libc++ ${VARNEL_LIBCXX_VERSION}'s own clang (CXX=clang++-${VARNEL_LIBCXX_VERSION}"
+                        ", from clang-${VARNEL_LIBCXX_VERSION}), or other headers (-DVARNEL_LIBCXX_INCLUDE_DIR=DIR).")
   endif()
-  message(FATAL_ERROR "varnel: the probe of ${headers} for musl does not build with ${compiler_version}; "
-                      "the first error:\n  ${first_error}\n"
-                      "Its sources are cmake/libcxx_on_musl_probe.cpp and runtime/, built as shipped code is; the "
-                      "whole output:\n${probe_output}")
+  message(FATAL_ERROR "varnel: the probe of ${headers} for musl (cmake/libcxx_on_musl_probe.cpp and runtime/, built "
+                      "as shipped code is) does not build:\n  ${first_error}\n${probe_output}")
 endif()
 
 file(WRITE ${probe_dir}/checked_access.cpp
   "#include <cstddef>\n#include <span>\nint element(std::span<const int> v, std::size_t i) { return v[i]; }\n")
+set(definition_on -D${VARNEL_CHECKED_MODE_DEFINITION})
+list(TRANSFORM VARNEL_CHECKED_MODE_OFF PREPEND -D OUTPUT_VARIABLE definition_off)
 foreach(mode on off)
-  set(definition -D${VARNEL_CHECKED_MODE_DEFINITION})
-  if(mode STREQUAL off)
-    set(definition "")
-    if(VARNEL_CHECKED_MODE_OFF)
-      set(definition -D${VARNEL_CHECKED_MODE_OFF})
-    endif()
-  endif()
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -O2 ${musl_compile_options} ${definition} -fno-exceptions
-                          -I${PROJECT_SOURCE_DIR} -c ${probe_dir}/checked_access.cpp -o ${probe_dir}/checked_access_${mode}.o
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -O2 ${musl_compile_options} ${definition_${mode}}
+                          -fno-exceptions -I${PROJECT_SOURCE_DIR} -c ${probe_dir}/checked_access.cpp
+                          -o ${probe_dir}/checked_access_${mode}.o
     RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(failed)
-    message(FATAL_ERROR "varnel: libc++ ${VARNEL_LIBCXX_VERSION}'s headers do not compile with ${definition}, the "
-                        "checked mode ${mode} as the row for it in cmake/libcxx.cmake says:\n${output}")
+    message(FATAL_ERROR "varnel: libc++ ${VARNEL_LIBCXX_VERSION}'s headers do not compile with the checked mode "
+                        "${mode} as cmake/libcxx.cmake's row says (${definition_${mode}}):\n${output}")
   endif()
   file(SHA256 ${probe_dir}/checked_access_${mode}.o code_${mode})
 endforeach()

@@ -2,24 +2,17 @@
 # clang++) with libc++'s headers over musl's C library, linked static-pie
 # against musl's libc.a and nothing else: a run of varnel takes a few
 # thousand instructions, where the system's C library takes tens of
-# thousands to start a static program (docs/speed.md).
+# thousands to start a static program (docs/speed.md). No C++ runtime
+# library is linked at all, so shipped code keeps the rules of
+# docs/design.md, which cmake/shipped_code_probe.cmake enforces.
 #
-# No C++ runtime library is linked at all, so shipped code may use only
-# what libc++ provides in its headers: the rules for shipped code are
-# docs/design.md's, and cmake/shipped_code_probe.cmake enforces them.
-#
-# Everything comes from Debian's packages: musl-dev (headers, start files,
-# libc.a) and libc++'s headers (cmake/libcxx.cmake). musl is found by the
-# toolchain's multiarch triplet, as Debian installs it for every
-# architecture: the triplet of the system's C library with "gnu" changed to
-# "musl" (x86_64-linux-gnu: /usr/include/x86_64-linux-musl and
-# /usr/lib/x86_64-linux-musl; arm-linux-gnueabihf: arm-linux-musleabihf).
-# Elsewhere, name the folders with the cache variables
-#   VARNEL_MUSL_INCLUDE_DIR  musl's C headers (the folder of stdlib.h)
-#   VARNEL_MUSL_LIBRARY_DIR  musl's start files and libc.a (the folder of rcrt1.o)
-#
-# Defines the interface targets varnel_musl_compile, for every shipped
-# object, and varnel_musl_link, for the link of a shipped program.
+# musl comes from Debian's musl-dev, found by the toolchain's multiarch
+# triplet with "gnu" made "musl" (/usr/include/x86_64-linux-musl,
+# /usr/lib/arm-linux-musleabihf), as Debian installs it for every
+# architecture; elsewhere name its folders with VARNEL_MUSL_INCLUDE_DIR (of
+# stdlib.h) and VARNEL_MUSL_LIBRARY_DIR (of rcrt1.o). Defines the interface
+# targets varnel_musl_compile, for every shipped object, and
+# varnel_musl_link, for the link of a shipped program.
 
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${CMAKE_CXX_COMPILER_ARG1} -print-multiarch
   OUTPUT_VARIABLE multiarch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
@@ -46,14 +39,9 @@ endif()
 if(NOT EXISTS "${VARNEL_MUSL_INCLUDE_DIR}/stdlib.h" OR NOT EXISTS "${VARNEL_MUSL_LIBRARY_DIR}/rcrt1.o"
    OR NOT VARNEL_LIBCXX_VERSION)
   set(install "apt-get install musl-dev ${VARNEL_LIBCXX_PACKAGE}")
-  if(CMAKE_CROSSCOMPILING)
-    # musl for another architecture: Debian's package of it, through multiarch.
-    execute_process(COMMAND dpkg-architecture -qDEB_HOST_ARCH -t ${multiarch}
-      OUTPUT_VARIABLE architecture OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    if(NOT architecture)
-      set(architecture ARCHITECTURE)
-    endif()
-    set(install "dpkg --add-architecture ${architecture} && apt-get update && apt-get install musl-dev:${architecture} ${VARNEL_LIBCXX_PACKAGE}")
+  if(CMAKE_CROSSCOMPILING)  # musl for another architecture, through multiarch
+    string(CONCAT install "dpkg --add-architecture ${VARNEL_TARGET_DEBIAN} && apt-get update && apt-get install "
+                          "musl-dev:${VARNEL_TARGET_DEBIAN} ${VARNEL_LIBCXX_PACKAGE}")
   endif()
   message(FATAL_ERROR
     "varnel links against musl with libc++'s headers, and this machine lacks them for ${musl_triplet}.\n"

@@ -1,54 +1,32 @@
 # How the program's code is built. Each of its libraries is built in up to
-# two copies, one for each role:
-#
-#   shipped  what varnel links. With VARNEL_LIBC=musl (the default): musl's C
-#            library with libc++'s headers and libc++'s checked mode, and no
-#            C++ library (cmake/musl.cmake says what shipped code may then
-#            use). With VARNEL_LIBC=system: the system's C library with
-#            _FORTIFY_SOURCE=3.
-#   host     the system's C and C++ libraries with libstdc++'s assertions:
-#            what the tests, benchmarks, fuzzers and the build's own tools
-#            link (GoogleTest and Google Benchmark need those libraries).
-#
-# A copy is built only where something links it. Code names a library by its
-# plain name and a role; varnel_copy_name alone knows what the copy's target
-# is called.
+# two copies, one for each role: shipped, what varnel links (against musl
+# with libc++'s headers and no C++ library, cmake/musl.cmake; or against the
+# system's C library), and host, with the system's C and C++ libraries, what
+# the tests, benchmarks, fuzzers and the build's tools link (GoogleTest and
+# Google Benchmark need those). A copy is built only where something links
+# it; code names a library by its plain name and a role:
 #
 #   varnel_add_library(varnel_logger SOURCES logger.cpp ... DEPENDS varnel_timezone varnel_sync)
 #   varnel_link_libraries(logger_tests host PRIVATE varnel_logger)
 #   varnel_add_shipped_program(varnel SOURCES main.cpp LIBRARIES varnel_logger varnel_local_zone)
 
-# Warnings and code-generation hardening for all of the project's own code,
-# shipped or not; project headers are included from the repository's root.
+# Warnings and hardening for all of the project's own code, with what the
+# target's row of cmake/architectures.txt adds; headers from the root.
 add_library(varnel_options INTERFACE)
 target_compile_options(varnel_options INTERFACE
   -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Wnon-virtual-dtor
   -Wold-style-cast -Wcast-align -Wnull-dereference -Wimplicit-fallthrough
   -fstack-protector-strong -fstack-clash-protection)
-# The target's row of cmake/architectures.txt, found by the triplet the
-# compiler builds for (clang names a vendor, x86_64-pc-linux-gnu, that the
-# table's triplets leave out), and the hardening its processor adds.
-if(CMAKE_CXX_COMPILER_TARGET)
-  set(machine ${CMAKE_CXX_COMPILER_TARGET})
-else()
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE machine
-    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-endif()
-string(REGEX REPLACE "^([^-]+)-(pc|unknown)-" "\\1-" machine "${machine}")
 include(${CMAKE_CURRENT_LIST_DIR}/architectures.cmake)
-varnel_find_architecture(gnu "${machine}" VARNEL_TARGET)
-if(NOT VARNEL_TARGET_DEBIAN)
-  message(WARNING "varnel: ${machine} is in no row of cmake/architectures.txt: built without its processor's "
-                  "hardening, which the hardening check then misses")
-elseif(VARNEL_TARGET_HARDENING STREQUAL cet)
+varnel_target_architecture(VARNEL_TARGET)
+if(VARNEL_TARGET_HARDENING STREQUAL cet)
   target_compile_options(varnel_options INTERFACE -fcf-protection=full)
 elseif(VARNEL_TARGET_HARDENING STREQUAL bti-pac)
   target_compile_options(varnel_options INTERFACE -mbranch-protection=standard)
 endif()
-# A 64-bit time_t and file size whatever the word size: glibc's 32-bit
-# targets give them when asked (musl and 64-bit targets always do), so that
-# a clock or a zone's instant past 2038, and a file's size past 2 GiB, read
-# the same on every architecture.
+# A 64-bit time_t and file size whatever the word size, as glibc's 32-bit
+# targets give them when asked (musl and 64-bit targets always do): an
+# instant past 2038 and a size past 2 GiB then read the same everywhere.
 target_compile_definitions(varnel_options INTERFACE _FILE_OFFSET_BITS=64 _TIME_BITS=64)
 target_include_directories(varnel_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_link_options(varnel_options INTERFACE -Wl,-z,relro,-z,now)
@@ -63,41 +41,36 @@ target_compile_definitions(varnel_host_options INTERFACE _GLIBCXX_ASSERTIONS)
 target_compile_options(varnel_host_options INTERFACE ${fortify})
 target_link_libraries(varnel_host_options INTERFACE varnel_options)
 if(CMAKE_CROSSCOMPILING)
-  # Run under qemu-user, a dynamically linked program that forks can hang in
-  # the child (seen with Debian 12's qemu-aarch64 and glibc for arm64), and
-  # the tests fork; linked static, it does not.
+  # Under qemu-user a dynamically linked program that forks can hang in the
+  # child (Debian 12's qemu-aarch64, glibc for arm64), and the tests fork.
   target_link_options(varnel_host_options INTERFACE -static)
 endif()
 
 add_library(varnel_shipped_options INTERFACE)
 target_link_libraries(varnel_shipped_options INTERFACE varnel_options)
-# The optimisation level of shipped code, whatever the build type's or a
-# packager's flags say (this option comes after theirs): -O3, so that a
-# package ships the code the release preset measures. With callgrind, when
-# this was set, a run of the release binary (g++ 12) took 3,470 instructions
-# with TZ unset and 5,421 for New York at -O3, against 3,483 and 9,360 at the
-# -O2 of dpkg-buildflags: -O3 vectorises the checks of a zone file's
-# transitions (that their times ascend, 1,370 instructions against 3,639,
-# and that each names a type that exists, 427 against 2,083). A Debug build
-# keeps its own, for the debugger, and so does a build that asks for its own
-# (VARNEL_FIXED_OPTIMIZATION=OFF), as Debian's noopt does for a debugger too
-# (packaging/debian/rules). Nor does a packager's link-time optimisation
-# (dpkg-buildflags' optimize=+lto, Ubuntu's default) reach shipped code,
-# which would then be other code of the same source.
+# Shipped code at -O3 whatever the build type's or a packager's flags say
+# (it comes after theirs), so that a package ships the code the release
+# preset measures: with callgrind, when this was set, a run of the release
+# binary (g++ 12) took 3,470 instructions with TZ unset and 5,421 for New
+# York at -O3, against 3,483 and 9,360 at dpkg-buildflags' -O2; -O3
+# vectorises the checks of a zone file's transitions (that their times
+# ascend, 1,370 instructions against 3,639, and that each names a type that
+# exists, 427 against 2,083). Nor does a packager's link-time optimisation
+# (dpkg-buildflags' optimize=+lto, Ubuntu's default) reach it, which would
+# make other code of the same source. A Debug build keeps its own level, and
+# so does one with VARNEL_FIXED_OPTIMIZATION=OFF, as Debian's noopt asks.
 option(VARNEL_FIXED_OPTIMIZATION "Shipped code at -O3 and without link-time optimisation, whatever the build's flags"
        ON)
 if(VARNEL_FIXED_OPTIMIZATION)
   target_compile_options(varnel_shipped_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-O3> -fno-lto)
   target_link_options(varnel_shipped_options INTERFACE -fno-lto)
 endif()
-# A section for each function and object, so that a shipped program's link
-# keeps only what the program uses (varnel_add_shipped_program).
+# A section for each function and object, which the link then drops unused.
 target_compile_options(varnel_shipped_options INTERFACE -ffunction-sections -fdata-sections)
 if(VARNEL_TARGET_DEBIAN STREQUAL arm64)
-  # Atomic operations inline (the lazily parsed rule's): by default GCC
-  # calls libgcc's helpers instead, which choose their instructions in a
-  # start-up constructor that asks glibc's __getauxval, and shipped code has
-  # neither start-up code nor, on musl, glibc.
+  # Atomic operations inline (the lazily parsed rule's): GCC's default calls
+  # libgcc's helpers, which choose their instructions in a start-up
+  # constructor that asks glibc's __getauxval; shipped code has neither.
   target_compile_options(varnel_shipped_options INTERFACE -mno-outline-atomics)
 endif()
 if(VARNEL_LIBC STREQUAL musl)
@@ -105,21 +78,15 @@ if(VARNEL_LIBC STREQUAL musl)
   target_link_libraries(varnel_shipped_options INTERFACE varnel_musl_compile)
   set(VARNEL_STATIC_PIE ON)
 else()
-  # No libstdc++ assertions here: in a program linked against libstdc++ they
+  # No libstdc++ assertions: in a program linked against libstdc++ they
   # would pull in its exception runtime.
   target_compile_options(varnel_shipped_options INTERFACE ${fortify})
+  # Static-pie where the C library has its start file (rcrt1.o), else static.
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -static-pie VARNEL_C_LIBRARY_HAS_STATIC_PIE)
   set(VARNEL_STATIC_PIE OFF)
-  if(VARNEL_STATIC)
-    # Static-pie where the C library has its start file for it (rcrt1.o);
-    # without one, the link is static without position independence.
-    include(CheckLinkerFlag)
-    check_linker_flag(CXX -static-pie VARNEL_C_LIBRARY_HAS_STATIC_PIE)
-    if(VARNEL_C_LIBRARY_HAS_STATIC_PIE)
-      set(VARNEL_STATIC_PIE ON)
-    else()
-      message(STATUS "varnel: the ${CMAKE_SYSTEM_PROCESSOR} C library has no static-pie start file (rcrt1.o); "
-                     "linking varnel static, without position independence")
-    endif()
+  if(VARNEL_STATIC AND VARNEL_C_LIBRARY_HAS_STATIC_PIE)
+    set(VARNEL_STATIC_PIE ON)
   endif()
 endif()
 
@@ -148,46 +115,12 @@ function(varnel_link_libraries target role)
   endforeach()
 endfunction()
 
-# Fails the build of `target` when a source or header in `folder` includes
-# a project header from anywhere but `folder` itself or the folders of
-# `libraries`: dependencies point one way, and a library that includes from a
-# folder it does not declare (or from one that uses it) stops the build.
-# Called by the functions that declare what a target uses, never alone, so
-# that the libraries it allows are the ones linked.
-#   varnel_check_includes(<target> <folder> <library>...)
-function(varnel_check_includes target folder)
-  file(RELATIVE_PATH own ${PROJECT_SOURCE_DIR} ${folder})
-  set(allowed ${own})
-  set(declared "")
-  foreach(library IN LISTS ARGN)
-    get_property(library_folder GLOBAL PROPERTY VARNEL_FOLDER_${library})
-    if(NOT library_folder)
-      message(FATAL_ERROR "${target}: ${library} is not a program library")
-    endif()
-    list(APPEND allowed ${library_folder})
-    list(APPEND declared "${library} (${library_folder}/)")
-  endforeach()
-  file(GLOB files CONFIGURE_DEPENDS ${folder}/*.h ${folder}/*.cpp)
-  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.includes)
-  string(JOIN "," allowed_list ${allowed})
-  string(JOIN ", " declared_list ${declared})
-  if(NOT declared_list)
-    set(declared_list none)
-  endif()
-  add_custom_command(OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} -DALLOWED=${allowed_list} "-DDECLARED=${declared_list}"
-            -DTARGET=${target} -DSTAMP=${stamp} -P ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
-    DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
-    COMMENT "Checking the includes of ${own}"
-    VERBATIM)
-  add_custom_target(${target}_includes ALL DEPENDS ${stamp})
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/check_includes.cmake)
 
 # What the code of `target`, in the folder of the CMakeLists.txt that calls
-# this, uses: links it with the `role` copies of `libraries` and checks that
-# the folder includes from those alone. For programs and support libraries,
-# the one place that names what they use (a library of the program names
-# its own in varnel_add_library's DEPENDS).
+# this, uses: links it with the `role` copies of `libraries`, and checks that
+# the folder includes from those alone (varnel_check_includes). For programs
+# and support libraries; a library names its own in varnel_add_library.
 #   varnel_target_uses(<target> <role> [PUBLIC|PRIVATE|INTERFACE] <library>...)
 function(varnel_target_uses target role)
   varnel_link_libraries(${target} ${role} ${ARGN})
@@ -197,13 +130,12 @@ function(varnel_target_uses target role)
 endfunction()
 
 # A library of the program's code, in the folder of the CMakeLists.txt that
-# calls it, in the copies of ROLES (both by default):
+# calls it, in the copies of ROLES (both by default); without SOURCES it is
+# headers only. DEPENDS names program libraries, each linked in the same
+# role; EXTERNAL anything else, as it stands. Built without exceptions: the
+# code reports errors as results, and no unwinder is needed.
 #   varnel_add_library(<name> [SOURCES <file>...] [DEPENDS <program library>...]
 #                      [EXTERNAL <outside library>...] [DEFINITIONS <definition>...] [ROLES shipped host])
-# Without SOURCES it is headers only. DEPENDS names program libraries by
-# their plain names, each linked in the same role; EXTERNAL names anything
-# else, linked as it stands. The code reports errors as results: it is built
-# without exceptions, so no unwinding runtime is needed.
 function(varnel_add_library name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPENDS;EXTERNAL;DEFINITIONS;ROLES")
   if(NOT arg_ROLES)
@@ -235,13 +167,12 @@ function(varnel_add_library name)
   varnel_check_includes(${name} ${CMAKE_CURRENT_SOURCE_DIR} ${arg_DEPENDS})
 endfunction()
 
-# A program linked as varnel is: built like the shipped copies, linked with
-# them and, against musl, static-pie with musl and the checked mode's
+# A program linked as varnel is, from the shipped copies of LIBRARIES (what
+# its folder uses): against musl, static-pie with musl and the checked mode's
 # handler; against the system's C library static-pie, static or a dynamic
-# PIE as VARNEL_STATIC and the C library allow. LIBRARIES is what its folder
-# uses (varnel_target_uses). The link drops every function and object the
-# program never reaches (--gc-sections), so that it holds only code it can
-# run; WHOLE keeps them all, for the probe of the rules for shipped code.
+# PIE as VARNEL_STATIC and the C library allow. The link drops every
+# function and object the program never reaches; WHOLE keeps them all, for
+# the probe of the rules for shipped code.
 #   varnel_add_shipped_program(<name> SOURCES <file>... [LIBRARIES <program library>...] [WHOLE])
 function(varnel_add_shipped_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "WHOLE" "" "SOURCES;LIBRARIES")

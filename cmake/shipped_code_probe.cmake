@@ -5,11 +5,7 @@
 # header of theirs and instantiates their templates. Against musl no C++
 # library is linked, so a broken rule anywhere in shipped code fails this
 # link and the build.
-function(varnel_add_shipped_code_probe)
-  if(NOT VARNEL_LIBC STREQUAL musl)
-    message(STATUS "varnel: the rules for shipped code are probed in the build against musl")
-    return()
-  endif()
+if(VARNEL_LIBC STREQUAL musl)
   get_property(libraries GLOBAL PROPERTY VARNEL_SHIPPED_LIBRARIES)
   set(includes "// Written by the build: every header of the shipped libraries.\n")
   foreach(library IN LISTS libraries)
@@ -32,4 +28,4 @@ function(varnel_add_shipped_code_probe)
   varnel_add_shipped_program(shipped_code_probe
     SOURCES ${PROJECT_SOURCE_DIR}/cmake/shipped_code_probe.cpp ${every_header} ${objects}
     LIBRARIES ${libraries} WHOLE)
-endfunction()
+endif()

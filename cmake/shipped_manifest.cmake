@@ -1,15 +1,12 @@
-# What the checks read of the shipped build (.ci/check-hardening), written
-# to shipped_manifest.txt in the build directory, one "key=value" a line:
-# the program and its linker map, the C library, whether the link is
-# static-pie, the target's architecture (its Debian name, a row of
-# cmake/architectures.txt), libc++'s version and checked mode,
-# what of others' the program is built from (libc++'s headers, musl's libc.a,
-# the compiler's support library, the zone database packed), the zone
-# directories it searches and its default zone file, the build
-# directory (where the linker ran) and the compile commands, and one
-# "object=" line for every object of the program and of the shipped
-# libraries.
-function(varnel_write_shipped_manifest program)
+# What the checks and tools read of the shipped build, written to
+# shipped_manifest.txt in the build directory, one "key=value" a line: the
+# program and its linker map, the C library, whether the link is
+# static-pie, the architecture (its row of cmake/architectures.txt), libc++'s
+# checked mode, what of others' the program holds (for Static-Built-Using),
+# the zone directories, where the linker ran, the compile commands, and an
+# "object=" line for every object of the program and its shipped libraries.
+block()
+  set(program varnel)
   set(map $<TARGET_FILE:${program}>.map)
   target_link_options(${program} PRIVATE "LINKER:-Map=${map}")
   get_property(object_targets GLOBAL PROPERTY VARNEL_SHIPPED_OBJECT_TARGETS)
@@ -17,10 +14,9 @@ function(varnel_write_shipped_manifest program)
   foreach(target IN LISTS object_targets)
     list(APPEND objects "$<TARGET_OBJECTS:${target}>")
   endforeach()
+  set(static_pie no)
   if(VARNEL_STATIC_PIE)
     set(static_pie yes)
-  else()
-    set(static_pie no)
   endif()
   set(libcxx "")
   if(VARNEL_LIBC STREQUAL musl)
@@ -35,7 +31,6 @@ function(varnel_write_shipped_manifest program)
   if(VARNEL_EMBED_ZONES AND VARNEL_ZONE_DATABASE)
     set(zones "zone_database=${VARNEL_ZONE_DATABASE}\n")
   endif()
-  # Where the program looks for zone files, from their one list.
   include(${PROJECT_SOURCE_DIR}/cmake/zone_directories.cmake)
   varnel_read_zone_directories(${PROJECT_SOURCE_DIR}/localzone/zone_directories.h directories default_file)
   list(JOIN directories "\nzone_directory=" directories)
@@ -53,4 +48,4 @@ ${libcxx}${zones}build_directory=${CMAKE_BINARY_DIR}
 compile_commands=${CMAKE_BINARY_DIR}/compile_commands.json
 object=$<JOIN:${objects},\nobject=>
 ")
-endfunction()
+endblock()

@@ -1,13 +1,8 @@
 # The zone directories and the default zone file as localzone/zone_directories.h
-# lists them, read from it for what documents them, the manual page's FILES
-# (man/manual_page.cmake), and for the build's manifest, which the tools read
-# (cmake/shipped_manifest.cmake).
-#
-#   include(zone_directories.cmake)
+# lists them, read for the manual page (man/manual_page.cmake) and the
+# build's manifest, which the tools read (cmake/shipped_manifest.cmake); it
+# fails where the header no longer reads as it expects.
 #   varnel_read_zone_directories(<header> <directories out> <default file out>)
-#
-# Fails when the header no longer reads as this expects, rather than write
-# documents without the directories.
 function(varnel_read_zone_directories header directories_out default_file_out)
   file(READ ${header} text)
   if(NOT text MATCHES "zone_directories = {([^}]*)}")
@@ -19,13 +14,9 @@ function(varnel_read_zone_directories header directories_out default_file_out)
     string(REGEX REPLACE "^zone_directory\\(\"([^\"]*)\"\\)$" "\\1" directory "${entry}")
     list(APPEND directories "${directory}")
   endforeach()
-  if(NOT text MATCHES "default_zone_directory = zone_directory\\(\"([^\"]*)\"\\)")
-    message(FATAL_ERROR "${header}: no default_zone_directory to read")
-  endif()
-  set(default_directory "${CMAKE_MATCH_1}")
-  if(NOT text MATCHES "default_zone_name = \"([^\"]*)\"" OR NOT directories)
-    message(FATAL_ERROR "${header}: no default_zone_name or no zone directory to read")
+  if(NOT directories OR NOT text MATCHES "default_zone_directory = zone_directory\\(\"([^\"]*)\"\\);.*default_zone_name = \"([^\"]*)\"")
+    message(FATAL_ERROR "${header}: no zone directory, or no default_zone_directory and default_zone_name, to read")
   endif()
   set(${directories_out} "${directories}" PARENT_SCOPE)
-  set(${default_file_out} "${default_directory}${CMAKE_MATCH_1}" PARENT_SCOPE)
+  set(${default_file_out} "${CMAKE_MATCH_1}${CMAKE_MATCH_2}" PARENT_SCOPE)
 endfunction()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs each fuzz target for a bounded time, seeded with the system's zone
-# files (not posix/ or right/) and the test fixtures: the zone-file and the
-# slim-file targets with the zone files, the rule target with their rules;
-# any crash, leak, sanitizer report or time-out fails.
+# Runs the fuzz targets side by side for a bounded time, seeded with the
+# system's zone files (not posix/ or right/) and the test fixtures: the
+# zone-file and the slim-file targets with the zone files, the rule target
+# with their rules; any crash, leak, sanitizer report or time-out fails.
 #
 #   fuzz/run.sh BUILD_DIR [SECONDS]
 set -euo pipefail
@@ -25,17 +25,19 @@ fi
 # The slim-file target starts from the same zone files, in a corpus of its own.
 cp -r "$work/zones" "$work/slim-zones"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The targets run side by side, each for the given time, then each reports.
+declare -A corpus=([zone_file_fuzzer]=zones [posix_rule_fuzzer]=rules [slim_zone_file_fuzzer]=slim-zones) pid=()
+for target in "${!corpus[@]}"; do
+  (cd "$work" && exec "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -max_len=65536 -print_final_stats=1 "${corpus[$target]}") >"$work/$target.log" 2>&1 &
+  pid[$target]=$!
+done
 for target in zone_file_fuzzer posix_rule_fuzzer slim_zone_file_fuzzer; do
-  corpus=$work/zones
-  [ "$target" = posix_rule_fuzzer ] && corpus=$work/rules
-  [ "$target" = slim_zone_file_fuzzer ] && corpus=$work/slim-zones
-  echo "== $target: $(ls "$corpus" | wc -l) seeds, ${seconds}s"
   status=0
-  (cd "$work" && "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -max_len=65536 -print_final_stats=1 "$corpus") > "$work/$target.log" 2>&1 || status=$?
+  wait "${pid[$target]}" || status=$?
+  echo "== $target, ${seconds}s: $(ls "$work/${corpus[$target]}" | wc -l) inputs after the run"
   grep -E "^(Done|stat::number_of_executed_units|stat::peak_rss|INFO: seed corpus|#[0-9]+ +(INITED|DONE))" \
       "$work/$target.log" || true
-  echo "corpus after the run: $(ls "$corpus" | wc -l) inputs"
   if [ "$status" -ne 0 ]; then
     tail -n 60 "$work/$target.log"
     echo "$target failed with status $status"

@@ -1,14 +1,8 @@
-# Cross builds with Debian's cross compilers, for any row of
-# cmake/architectures.txt, named by its Debian name:
-#
-#   VARNEL_ARCHITECTURE=armhf cmake --preset cross     (the preset names this file)
-#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/debian-cross.cmake -DVARNEL_ARCHITECTURE=armhf ...
-#
-# The compiler is the row's <gnu>-g++ (package g++-<gnu>), with the target's C
-# library from Debian's cross packages in /usr/<gnu>. What the build runs of
-# its own making for the target (the tests, their discovery) runs under the
-# row's qemu-<qemu> (package qemu-user); without it, only the program and its
-# package are built.
+# Cross builds with Debian's cross compilers for the row of
+# cmake/architectures.txt that VARNEL_ARCHITECTURE names (the cross preset
+# takes it from the environment): its <gnu>-g++, the target's C library in
+# /usr/<gnu>, and for what the build runs of its own making for the target
+# (the tests, their discovery) its qemu-<qemu>, where qemu-user is there.
 set(VARNEL_ARCHITECTURE "${VARNEL_ARCHITECTURE}" CACHE STRING "The architecture to cross-build for (cmake/architectures.txt)")
 # The toolchain is read again by every try_compile, which then needs it too.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VARNEL_ARCHITECTURE)

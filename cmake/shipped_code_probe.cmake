@@ -17,14 +17,9 @@ if(VARNEL_LIBC STREQUAL musl)
   endforeach()
   set(every_header ${CMAKE_BINARY_DIR}/shipped_code_probe_headers.cpp)
   file(CONFIGURE OUTPUT ${every_header} CONTENT "${includes}")
-  set(objects "")
-  foreach(library IN LISTS libraries)
-    varnel_copy_name(copy ${library} shipped)
-    get_target_property(type ${copy} TYPE)
-    if(type STREQUAL STATIC_LIBRARY)
-      list(APPEND objects $<TARGET_OBJECTS:${copy}>)
-    endif()
-  endforeach()
+  get_property(object_targets GLOBAL PROPERTY VARNEL_SHIPPED_OBJECT_TARGETS)
+  list(FILTER object_targets EXCLUDE REGEX "^varnel_checked_mode$")  # linked as a library already
+  list(TRANSFORM object_targets REPLACE "(.+)" "$<TARGET_OBJECTS:\\1>" OUTPUT_VARIABLE objects)
   varnel_add_shipped_program(shipped_code_probe
     SOURCES ${PROJECT_SOURCE_DIR}/cmake/shipped_code_probe.cpp ${every_header} ${objects}
     LIBRARIES ${libraries} WHOLE)

@@ -44,6 +44,7 @@ link_map=${map}
 c_library=${VARNEL_LIBC}
 static_pie=${static_pie}
 architecture=${VARNEL_TARGET_DEBIAN}
+hardening=${VARNEL_TARGET_HARDENING}
 ${libcxx}${zones}build_directory=${CMAKE_BINARY_DIR}
 compile_commands=${CMAKE_BINARY_DIR}/compile_commands.json
 object=$<JOIN:${objects},\nobject=>

@@ -22,8 +22,7 @@ if [ -d /usr/share/zoneinfo ]; then
     fi
   done < <(find /usr/share/zoneinfo -path /usr/share/zoneinfo/posix -prune -o -path /usr/share/zoneinfo/right -prune -o -type f -print0)
 fi
-# The slim-file target starts from the same zone files, in a corpus of its own.
-cp -r "$work/zones" "$work/slim-zones"
+cp -r "$work/zones" "$work/slim-zones"  # the slim-file target's own corpus
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The targets run side by side, each for the given time, then each reports.
 declare -A corpus=([zone_file_fuzzer]=zones [posix_rule_fuzzer]=rules [slim_zone_file_fuzzer]=slim-zones) pid=()

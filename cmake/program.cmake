@@ -82,11 +82,13 @@ else()
   # would pull in its exception runtime.
   target_compile_options(varnel_shipped_options INTERFACE ${fortify})
   # Static-pie where the C library has its start file (rcrt1.o), else static.
-  include(CheckLinkerFlag)
-  check_linker_flag(CXX -static-pie VARNEL_C_LIBRARY_HAS_STATIC_PIE)
   set(VARNEL_STATIC_PIE OFF)
-  if(VARNEL_STATIC AND VARNEL_C_LIBRARY_HAS_STATIC_PIE)
-    set(VARNEL_STATIC_PIE ON)
+  if(VARNEL_STATIC)
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX -static-pie VARNEL_C_LIBRARY_HAS_STATIC_PIE)
+    if(VARNEL_C_LIBRARY_HAS_STATIC_PIE)
+      set(VARNEL_STATIC_PIE ON)
+    endif()
   endif()
 endif()
 

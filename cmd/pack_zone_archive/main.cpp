@@ -13,16 +13,17 @@
 // name too long to be looked up are left out.
 //
 // Then every link the database's own description, ROOT/tzdata.zi, defines
-// ("L Europe/London GB": GB is Europe/London; a "#" starts a comment) is
-// packed under its name with its target's zone, where no file of that name
-// was found: a distribution may install the backward-compatible names apart
-// (Debian 13's tzdata-legacy), and the archive holds every name of the
-// database whether or not the build machine has them. A link the archive
-// cannot hold as the lookup answers it fails the packing, each with its line
-// and the reason: a line not of the form "L TARGET NAME"; a name that is no
-// plain path below the database, under posix/ or right/, localtime, longer
-// than a lookup takes, or a directory of the database or below one of its
-// zones; a target that is no zone of the database.
+// ("L Europe/London GB": GB is Europe/London), read as zic(8) reads it, is
+// packed under its name with its target's zone (a link's link with its
+// end's), where no zone file of that name was found: a distribution may
+// install the backward-compatible names apart (Debian 13's tzdata-legacy),
+// and the archive holds every name of the database whether or not the build
+// machine has them. A line the archive cannot hold as the lookup answers it
+// fails the packing, each with its line and the reason: a line zic would
+// not read; a name given by two links, or no plain path below the
+// database, under posix/ or right/, localtime, longer than a lookup takes,
+// a directory of the database or below one of its zones, or a file of it
+// that is no zone; a target that is no zone of the database.
 //
 // SUMMARY reads "version=2026f", "names=599", "zones=447" and
 // "bytes=255626", one to a line: the database's version from the "# version"
@@ -33,12 +34,13 @@
 // that expected a database and found none says so rather than ship an empty
 // archive.
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -103,21 +105,75 @@ struct Link {
 // and the reason.
 using LineError = std::pair<std::size_t, std::string>;
 
-// Each "L TARGET NAME" line's link, or for a line that starts with L but is
-// not of that shape, an error naming it.
-std::vector<Link> database_links(const std::vector<std::string>& description, std::vector<LineError>& errors) {
-  std::vector<Link> links;
-  for (std::size_t index = 0; index < description.size(); ++index) {
-    const std::string& line = description[index];
-    std::istringstream words(line.substr(0, line.find('#')));
-    std::vector<std::string> fields;
-    for (std::string word; words >> word;) fields.push_back(word);
-    if (fields.empty() || (fields[0] != "L" && fields[0] != "Link")) continue;
-    if (fields.size() != 3) {
-      errors.emplace_back(index + 1, "\"" + line + "\" is not a link, L TARGET NAME");
+// The fields of a line as zic(8) reads its input: separated by white space,
+// a "#" outside double quotes starting a comment, and double quotes
+// enclosing white space or "#" within a field.
+std::vector<std::string> fields_of(std::string_view line) {
+  std::vector<std::string> fields;
+  bool quoted = false;
+  bool in_field = false;
+  for (const char c : line) {
+    const bool space = std::string_view(" \f\r\n\t\v").find(c) != std::string_view::npos;
+    if (!quoted && (c == '#' || space)) {
+      in_field = false;
+      if (c == '#') break;
       continue;
     }
-    links.push_back({index + 1, fields[1], fields[2]});
+    if (!in_field) fields.emplace_back();
+    in_field = true;
+    if (c == '"') {
+      quoted = !quoted;
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+// What a line of the description is, by its first field or the line before.
+enum class LineKind : std::uint8_t { rule, zone, link, continuation, unknown };
+
+// The kind a keyword names: as zic(8) reads them, any initial part of
+// "Rule", "Zone" or "Link" in either case, since no two begin alike ("L",
+// "Li", "LINK").
+LineKind keyword_kind(std::string_view field) {
+  const std::pair<std::string_view, LineKind> keywords[] = {
+      {"rule", LineKind::rule}, {"zone", LineKind::zone}, {"link", LineKind::link}};
+  for (const auto& [word, kind] : keywords) {
+    if (!field.empty() && field.size() <= word.size() &&
+        std::equal(field.begin(), field.end(), word.begin(),
+                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; })) {
+      return kind;
+    }
+  }
+  return LineKind::unknown;
+}
+
+// The links of the description, read as zic(8) reads its input, with an
+// error for each line it would not read: a rule line has 10 fields, a zone
+// line 5 to 9, a link line 3 ("Link TARGET NAME"), and a zone line that ends
+// with an UNTIL (more than 5 fields) is followed by a continuation line of 3
+// to 7 (a zone line's fields after its name), itself followed by another
+// while it has more than 3.
+std::vector<Link> database_links(const std::vector<std::string>& description, std::vector<LineError>& errors) {
+  std::vector<Link> links;
+  bool continuation_next = false;
+  for (std::size_t index = 0; index < description.size(); ++index) {
+    const std::string& line = description[index];
+    const auto fields = fields_of(line);
+    if (fields.empty()) continue;
+    const LineKind kind = continuation_next ? LineKind::continuation : keyword_kind(fields[0]);
+    const std::size_t count = fields.size();
+    const bool well_formed = (kind == LineKind::rule && count == 10) || (kind == LineKind::link && count == 3) ||
+                             (kind == LineKind::zone && count >= 5 && count <= 9) ||
+                             (kind == LineKind::continuation && count >= 3 && count <= 7);
+    continuation_next =
+        well_formed && ((kind == LineKind::zone && count > 5) || (kind == LineKind::continuation && count > 3));
+    if (!well_formed) {
+      errors.emplace_back(index + 1, "\"" + line + "\" is no line of a zone database, nor a link, Link TARGET NAME");
+    } else if (kind == LineKind::link) {
+      links.push_back({index + 1, fields[1], fields[2]});
+    }
   }
   return links;
 }
@@ -146,6 +202,9 @@ std::optional<std::string> name_refused(const std::string& name, const std::file
   if (std::filesystem::is_directory(root / name, error) ||
       (below != files.end() && below->first.starts_with(name + "/"))) {
     return "its name is a directory of the database";
+  }
+  if (std::filesystem::symlink_status(root / name, error).type() != std::filesystem::file_type::not_found) {
+    return "its name is a file of the database that is no zone";
   }
   return std::nullopt;
 }
@@ -198,8 +257,22 @@ int main(int argc, char** argv) {
     const auto description = description_lines(root);
     std::vector<LineError> errors;
     auto links = database_links(description, errors);
-    // A link whose name is a zone file's stays the file.
+    // A link whose name is a zone file's stays the file. Any other name given
+    // by two lines would answer with whichever came first: each is refused,
+    // naming the other (zic(8) leaves such a database's meaning unspecified).
     std::erase_if(links, [&](const Link& link) { return files.contains(link.name); });
+    std::map<std::string, std::vector<std::size_t>> lines_naming;
+    for (const Link& link : links) lines_naming[link.name].push_back(link.line);
+    std::erase_if(links, [&](const Link& link) {
+      const auto& lines = lines_naming[link.name];
+      for (const std::size_t other : lines) {
+        if (other != link.line) {
+          errors.emplace_back(link.line, "L " + link.target + " " + link.name + ": its name is given again on line " +
+                                             std::to_string(other));
+        }
+      }
+      return lines.size() > 1;
+    });
     // Again while a link's target is itself a link packed in the pass before.
     for (bool added = true; added;) {
       added = false;

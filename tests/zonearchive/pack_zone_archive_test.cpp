@@ -115,21 +115,36 @@ TEST(PackZoneArchive, PacksTheLinksTheDatabaseDescribesWithoutTheirFiles) {
   database.write("Europe/Belfast", belfast);
   database.write("tzdata.zi",
                  "# version 2099z\n"
+                 // A zone whose periods end with an UNTIL continues on the
+                 // next lines, whose first fields are no keywords.
                  "Z Europe/London -0:1:15 - LMT 1847 D\n"
+                 "\n"
+                 "0 GB %s 1968 O 27\n"
+                 "1 - BST 1971 O 31 2u\n"
+                 "0 GB %s\n"
                  "L GB GB-Eire\n"  // a link to a link defined after it
                  "L Europe/London GB\n"
                  "L Europe/London Europe/Belfast\n"
                  "Link Europe/London Europe/Jersey # the database's own name for a link, and a comment\n"
-                 "R GB 1972 1980 - Mar Su>=16 2s 1 BST\n");
+                 // Every initial part of the keyword, in either case, and
+                 // a name in quotes, as zic(8) reads them.
+                 "  Li\tEurope/London \"Europe/Guernsey\"\n"
+                 "lInK Europe/London Europe/Isle_of_Man\n"
+                 "R GB 1972 1980 - Mar Su>=16 2s 1 BST\n"
+                 "rULE GB 1981 1995 - Mar lastSu 1u 1 BST\n");
 
   const auto packed = pack(database.path());
   EXPECT_EQ(packed.exit_status, 0) << packed.errors;
   ASSERT_TRUE(packed.archive);
   EXPECT_EQ(names_in(*packed.archive),
-            (std::vector<std::string>{"Europe/Belfast", "Europe/Jersey", "Europe/London", "GB", "GB-Eire"}));
-  EXPECT_TRUE(packed.summary.starts_with("version=2099z\nnames=5\nzones=2\n")) << packed.summary;
-  for (const auto& [name, bytes] :
-       {std::pair{"GB", london}, {"GB-Eire", london}, {"Europe/Jersey", london}, {"Europe/Belfast", belfast}}) {
+            (std::vector<std::string>{"Europe/Belfast", "Europe/Guernsey", "Europe/Isle_of_Man", "Europe/Jersey",
+                                      "Europe/London", "GB", "GB-Eire"}));
+  EXPECT_TRUE(packed.summary.starts_with("version=2099z\nnames=7\nzones=2\n")) << packed.summary;
+  for (const auto& [name, bytes] : {std::pair{"GB", london},
+                                    {"GB-Eire", london},
+                                    {"Europe/Jersey", london},
+                                    {"Europe/Guernsey", london},
+                                    {"Europe/Belfast", belfast}}) {
     const auto found = find_in_zone_archive(*packed.archive, name);
     ASSERT_TRUE(found) << name;
     EXPECT_TRUE(std::ranges::equal(*found, slim_zone_file(bytes))) << name;
@@ -142,10 +157,18 @@ TEST(PackZoneArchive, PacksTheLinksTheDatabaseDescribesWithoutTheirFiles) {
 TEST(PackZoneArchive, RefusesEveryLinkItCannotPackFaithfully) {
   const TempDir database;
   database.write("Europe/London", test::write_fixed_zone(0));
+  database.write("zone.tab", "GB\t+513030-0000731\tEurope/London\n");
   const std::string long_name(tz::max_archived_name_size + 1, 'x');
+  constexpr const char* not_read = "is no line of a zone database, nor a link, Link TARGET NAME";
   const std::pair<std::string, std::string> cases[] = {
-      {"L Europe/London", "is not a link, L TARGET NAME"},
-      {"L Europe/London Three Words", "is not a link, L TARGET NAME"},
+      {"L Europe/London", not_read},
+      {"L Europe/London Three Words", not_read},
+      {"Lx Europe/London Foo", not_read},     // no keyword's initial part
+      {"Links Europe/London Foo", not_read},  // longer than the keyword
+      {"Europe/London Foo", not_read},        // no keyword, and no zone line before
+      {"Z Europe/London 0", not_read},        // a zone line too short
+      {"R GB 1972 1980 - Mar Su>=16 2s 1", not_read},
+      {"L Europe/London zone.tab", "a file of the database that is no zone"},
       {"L Europe/Nowhere Atlantis", "its target is no zone of the database"},
       {"L Europe/London ../Escaped", "no plain path below the database"},
       {"L Europe/London /Absolute", "no plain path below the database"},
@@ -175,6 +198,37 @@ TEST(PackZoneArchive, RefusesEveryLinkItCannotPackFaithfully) {
   for (std::size_t line = 2; line < std::size(cases) + 2; ++line) {
     EXPECT_NE(packed.errors.find("tzdata.zi:" + std::to_string(line) + ": "), std::string::npos) << line;
   }
+}
+
+// A name that two links give would be answered by one of them and the other
+// lost: both lines are refused, each naming the other, also where a chain
+// leads to one of them. A zone file of the name is packed as it stands.
+TEST(PackZoneArchive, RefusesANameThatTwoLinksGive) {
+  const TempDir database;
+  database.write("Europe/Paris", test::write_fixed_zone(3600));
+  database.write("Asia/Tokyo", test::write_fixed_zone(32400));
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"L Europe/Paris X\nL Asia/Tokyo X\n",
+       {"tzdata.zi:2: L Europe/Paris X: its name is given again on line 3",
+        "tzdata.zi:3: L Asia/Tokyo X: its name is given again on line 2"}},
+      {"L Europe/Paris A\nL A X\nL Asia/Tokyo X\n",
+       {"tzdata.zi:3: L A X: its name is given again on line 4",
+        "tzdata.zi:4: L Asia/Tokyo X: its name is given again on line 3"}},
+  };
+  for (const auto& [lines, errors] : cases) {
+    SCOPED_TRACE(lines);
+    database.write("tzdata.zi", "# version 2099z\n" + lines);
+    const auto packed = pack(database.path());
+    EXPECT_EQ(packed.exit_status, 1);
+    EXPECT_FALSE(packed.archive);
+    for (const auto& error : errors) EXPECT_NE(packed.errors.find(error), std::string::npos) << packed.errors;
+  }
+  database.write("tzdata.zi", "# version 2099z\nL Europe/Paris Asia/Tokyo\nL Europe/Paris Asia/Tokyo\n");
+  const auto packed = pack(database.path());
+  EXPECT_EQ(packed.exit_status, 0) << packed.errors;
+  ASSERT_TRUE(packed.archive);
+  EXPECT_TRUE(std::ranges::equal(*find_in_zone_archive(*packed.archive, "Asia/Tokyo"),
+                                 slim_zone_file(test::write_fixed_zone(32400))));
 }
 
 // The system's database packs the same names, each with the same zone,

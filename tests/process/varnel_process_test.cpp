@@ -432,14 +432,54 @@ TEST(Process, AChildForkedWhileAThreadChoosesTheZoneWritesItsLine) {
 #endif
 }
 
+// For a child about to exec: a helper, forked here, stops the child once it
+// sleeps (waiting for a full standard error) and then continues it, as a
+// shell's Ctrl-Z and fg or a tracer's attach would; the kernel then resumes
+// the interrupted wait by a call of its own, restart_syscall. Only calls
+// that are safe in a child of a process with threads.
+void stop_and_continue_once_asleep() {
+  const pid_t waiter = getpid();
+  // Its state, read by the helper, which keeps this alone of the descriptors
+  // (the test's pipes stay closed there); gone from the child at its exec.
+  const int state = open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
+  if (state < 0 || fork() != 0) return;
+  syscall(SYS_close_range, 0U, static_cast<unsigned>(state) - 1, 0U);
+  syscall(SYS_close_range, static_cast<unsigned>(state) + 1, ~0U, 0U);
+  for (int tries = 0; tries < 2000; ++tries) {
+    std::array<char, 512> stat{};
+    const ssize_t size = pread(state, stat.data(), stat.size(), 0);
+    // The state follows the ")" that closes the program's name.
+    const std::string_view text(stat.data(), static_cast<std::size_t>(std::max<ssize_t>(size, 0)));
+    const std::size_t name_end = text.rfind(')');
+    if (name_end != std::string_view::npos && name_end + 2 < text.size() && text[name_end + 2] == 'S') {
+      kill(waiter, SIGSTOP);
+      const timespec pause{0, 20'000'000};
+      nanosleep(&pause, nullptr);
+      kill(waiter, SIGCONT);
+      _exit(0);
+    }
+    const timespec step{0, 1'000'000};
+    nanosleep(&step, nullptr);
+  }
+  _exit(1);
+}
+
+// The wait for a full standard error goes on until the line is written,
+// also when the process is stopped and continued in the middle of it.
 TEST(Process, WaitsOnAFullNonBlockingPipeAndWritesTheWholeLineAfterIt) {
-  FullNonBlockingPipe err(std::chrono::milliseconds(300));
-  const auto run = run_varnel({.prepare = [&] { dup2(err.write_end(), 2); }});
-  const std::string line = err.finish();
-  ASSERT_TRUE(run.result.exited);
-  EXPECT_EQ(run.result.exit_status, 0);
-  EXPECT_EQ(line.size(), 32U);
-  EXPECT_TRUE(line.ends_with(" Hello World\n")) << line;
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "stopped and continued while it waits" : "waiting undisturbed");
+    FullNonBlockingPipe err(std::chrono::milliseconds(300));
+    const auto run = run_varnel({.prepare = [&] {
+      dup2(err.write_end(), 2);
+      if (stopped) stop_and_continue_once_asleep();
+    }});
+    const std::string line = err.finish();
+    ASSERT_TRUE(run.result.exited) << "ended by signal " << run.result.signal;
+    EXPECT_EQ(run.result.exit_status, 0);
+    EXPECT_EQ(line.size(), 32U);
+    EXPECT_TRUE(line.ends_with(" Hello World\n")) << line;
+  }
 }
 
 // Faults injected into the program's system calls (strace -e inject=...).

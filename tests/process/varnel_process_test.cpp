@@ -29,6 +29,7 @@
 #include "tests/support/build_conditions.h"
 #include "tests/support/child_process.h"
 #include "tests/support/pipe.h"
+#include "tests/support/private_namespace.h"
 #include "tests/support/scoped_tz.h"
 #include "tests/support/system_call_filter.h"
 #include "tests/support/temp_dir.h"
@@ -575,6 +576,22 @@ TEST(Process, ExitsWithStatusTwoWhenSigpipeCannotEndIt) {
   EXPECT_TRUE(run->calls.back().starts_with("exit_group(2)")) << run->calls.back();
 }
 
+// The kernel lets no signal whose action is the default end the first
+// process of a PID namespace, as varnel is in a container run without an
+// init: on a broken pipe it tries both raises, then exits with status 2.
+TEST(Process, ExitsWithStatusTwoOnABrokenPipeAsTheFirstProcessOfAPidNamespace) {
+  if (!test::emulator().empty()) GTEST_SKIP() << "the emulator would be the first process, and end its own way";
+  Pipe err;
+  err.close_read_end();
+  const auto run = run_varnel({.prepare = [&] {
+    dup2(err.write_end(), 2);
+    test::become_first_process_of_private_pid_namespace();
+  }});
+  if (run.result.exited && run.result.exit_status == test::no_namespace) GTEST_SKIP() << test::no_namespace_reason;
+  ASSERT_TRUE(run.result.exited) << "ended by signal " << run.result.signal;
+  EXPECT_EQ(run.result.exit_status, 2);
+}
+
 // The text of the note in which a binary declares its zone archive (owner
 // "varnel", type 1: the packer's summary), found by the owner's padded name
 // and the text's first word, bytes that read the same in either byte order.
@@ -663,18 +680,15 @@ TEST(Process, ZonesFromTheBuiltInArchiveWhenTheDatabaseIsHidden) {
   if (!archive || archive->find("\nnames=0\n") != std::string::npos) GTEST_SKIP() << "no zone archive in the binary";
   const std::string paris = system_zone("Europe/Paris");
   if (!std::filesystem::exists(paris)) GTEST_SKIP() << "no zone database to compare";
-  constexpr int no_namespace = 77;
   const auto hide_zone_directories = [] {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-      _exit(no_namespace);
-    }
+    test::enter_private_mount_namespace();
     for (const std::string_view directory : localzone::zone_directories) {
       const std::string dir(directory);
       if (std::filesystem::is_directory(dir) && mount("none", dir.c_str(), "tmpfs", MS_RDONLY, nullptr) != 0) {
-        _exit(no_namespace);
+        _exit(test::no_namespace);
       }
     }
-    if (std::filesystem::exists(system_zone("Europe/Paris"))) _exit(no_namespace);
+    if (std::filesystem::exists(system_zone("Europe/Paris"))) _exit(test::no_namespace);
   };
   // Names as the host resolves them below a directory, and ones that name
   // a directory or nothing.
@@ -702,7 +716,7 @@ TEST(Process, ZonesFromTheBuiltInArchiveWhenTheDatabaseIsHidden) {
   for (const auto& [tz, expected_zone] : cases) {
     SCOPED_TRACE(tz);
     const auto run = run_varnel({.tz = tz, .prepare = hide_zone_directories});
-    if (run.result.exited && run.result.exit_status == no_namespace) GTEST_SKIP() << "no private mount namespace";
+    if (run.result.exited && run.result.exit_status == test::no_namespace) GTEST_SKIP() << test::no_namespace_reason;
     expect_greeting(run, expected_zone);
   }
 }
@@ -724,17 +738,16 @@ TEST(Process, MakesOnlyTheSystemCallsItsManualLists) {
 
   const test::TempDir zones;
   zones.write("Big", test::write_fixed_zone_of_size(3600, 200 * 1024));
-  constexpr int no_namespace = 77;
   const auto big_zone_first = [&] {
     const std::string first(localzone::zone_directories.front());
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        !std::filesystem::is_directory(first) ||
+    test::enter_private_mount_namespace();
+    if (!std::filesystem::is_directory(first) ||
         mount(zones.path().c_str(), first.c_str(), nullptr, MS_BIND, nullptr) != 0) {
-      _exit(no_namespace);
+      _exit(test::no_namespace);
     }
   };
   const auto big = run_varnel({.tz = "Big", .prepare = big_zone_first});
-  if (big.result.exited && big.result.exit_status == no_namespace) GTEST_SKIP() << "no private mount namespace";
+  if (big.result.exited && big.result.exit_status == test::no_namespace) GTEST_SKIP() << test::no_namespace_reason;
   expect_greeting(big, "<+01>-1");
 
 #ifdef VARNEL_FORK_PROBE

@@ -77,6 +77,7 @@ TEST(Logger, JoinsOperandsWithSpacesAndEndsWithOneNewline) {
        "n -42 7 -9223372036854775808\n"},
       {[](Logger& l) { return l.print_line(std::numeric_limits<std::uint64_t>::max(), std::int8_t{-128}); },
        "18446744073709551615 -128\n"},
+      {[](Logger& l) { return l.print_line(0, -1, 0U); }, "0 -1 0\n"},  // zero has no sign
       {[](Logger& l) { return l.print_line(std::string("owned"), std::string_view("view")); }, "owned view\n"},
   };
   for (const auto& c : cases) {

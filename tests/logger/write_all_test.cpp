@@ -1,7 +1,8 @@
 // The write loop against real pipes: a line longer than the pipe holds on a
-// non-blocking descriptor, an error after part of a line went, and errno
-// values left over from before the call. (Interrupted writes and waits are
-// injected at process level, in the tests of the built program.)
+// non-blocking descriptor, an error after part of a line went, errno values
+// left over from before the call, and a write that takes nothing.
+// (Interrupted writes and waits are injected at process level, in the tests
+// of the built program.)
 #include "logger/write_all.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,9 @@
 #include <string_view>
 #include <thread>
 
+#include "tests/support/child_process.h"
 #include "tests/support/pipe.h"
+#include "tests/support/system_call_filter.h"
 
 namespace varnel::log {
 namespace {
@@ -95,6 +98,21 @@ TEST(WriteAll, ALeftOverErrnoNeverBecomesTheResult) {
   EXPECT_EQ(write_all(-1, "line\n"), EBADF);
   pipe.close_write_end();
   EXPECT_EQ(pipe.read_all(), std::string("line\n").append("line\n").append("line\n").append("line\n").append("line\n"));
+}
+
+// A write that takes nothing and reports no error would leave the loop
+// writing for ever: it ends with EIO instead. Every write is made to answer
+// 0 in a child, which an alarm ends should the loop spin.
+TEST(WriteAll, AWriteThatTakesNothingEndsWithEio) {
+  if (!test::system_call_filter_available()) GTEST_SKIP() << "no seccomp filter under an emulator";
+  test::Pipe pipe;
+  const auto child = test::run_in_child([&] {
+    alarm(10);
+    test::answer_every_write_with_zero();
+    return write_all(pipe.write_end(), "line\n");
+  });
+  ASSERT_TRUE(child.exited) << "ended by signal " << child.signal;
+  EXPECT_EQ(child.exit_status, EIO);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <span>
 
 #include "tests/support/build_conditions.h"
 // listed_system_calls: the numbers of the listed calls this architecture
@@ -49,6 +50,14 @@ sock_filter jump(std::uint32_t k, std::uint8_t if_equal, std::uint8_t otherwise)
   return {BPF_JMP | BPF_JEQ | BPF_K, if_equal, otherwise, k};
 }
 
+// Sets no_new_privs and `program`, or exits with status 120.
+void install(std::span<const sock_filter> program) {
+  const sock_fprog filter{static_cast<unsigned short>(program.size()), const_cast<sock_filter*>(program.data())};
+  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0) {
+    _exit(120);
+  }
+}
+
 }  // namespace
 
 bool system_call_filter_available() { return architecture != 0 && emulator().empty(); }
@@ -69,10 +78,20 @@ void install_system_call_filter() {
     program[next++] = statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
   }
   program[next++] = statement(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS);
-  const sock_fprog filter{static_cast<unsigned short>(next), program.data()};
-  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0) {
-    _exit(120);
-  }
+  install({program.data(), next});
+}
+
+void answer_every_write_with_zero() {
+  // SECCOMP_RET_ERRNO with an errno of 0 makes the call return 0 unmade.
+  const std::array program = {
+      statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      jump(architecture, 0, 3),
+      statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      jump(SYS_write, 0, 1),
+      statement(BPF_RET | BPF_K, SECCOMP_RET_ERRNO),
+      statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  install(program);
 }
 
 }  // namespace varnel::test

@@ -16,4 +16,9 @@ namespace varnel::test {
 // A child that cannot exits with status 120.
 void install_system_call_filter();
 
+// For a child that tests a writer, where the filter is available: every
+// write() then answers 0, taking nothing and reporting no error, which no
+// descriptor does by itself. A child that cannot exits with status 120.
+void answer_every_write_with_zero();
+
 }  // namespace varnel::test

@@ -37,7 +37,7 @@ TEST(PosixRule, OffsetsAtKnownInstants) {
       {"EST5EDT,M3.2.0,M11.1.0",
        {{1772953199, -18000}, {1772953200, -14400}, {1793512799, -14400}, {1793512800, -18000}}},
       // Daylight names without change dates take the customary ones.
-      {"EST5EDT", {{1772953199, -18000}, {1772953200, -14400}, {1793512800, -18000}}},
+      {"EST5EDT", {{1772953199, -18000}, {1772953200, -14400}, {1793512799, -14400}, {1793512800, -18000}}},
       // South: 2026 ends 5 April 03:00 local, starts 4 October 02:00 local.
       {"AEST-10AEDT,M10.1.0,M4.1.0/3",
        {{1768435200, 39600},

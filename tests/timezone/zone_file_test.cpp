@@ -112,8 +112,11 @@ TEST(ZoneFile, RejectsInconsistentFiles) {
       {"offset of 2^31 - 1", [](BlockLayout& b) { b.types[1].utc_offset = std::numeric_limits<std::int32_t>::max(); }},
       {"offset of 93600", [](BlockLayout& b) { b.types[1].utc_offset = 93'600; }},
       {"offset of -90000", [](BlockLayout& b) { b.types[0].utc_offset = -90'000; }},
-      {"standard indicators neither 0 nor the type count", [](BlockLayout& b) { b.standard_indicators = 1; }},
-      {"UT indicators neither 0 nor the type count", [](BlockLayout& b) { b.ut_indicators = 3; }},
+      // RFC 8536 section 3.1: isstdcnt and isutcnt are 0 or typecnt.
+      {"standard indicators fewer than the types", [](BlockLayout& b) { b.standard_indicators = 1; }},
+      {"standard indicators more than the types", [](BlockLayout& b) { b.standard_indicators = 3; }},
+      {"UT indicators fewer than the types", [](BlockLayout& b) { b.ut_indicators = 1; }},
+      {"UT indicators more than the types", [](BlockLayout& b) { b.ut_indicators = 3; }},
       {"transition count that overflows 32-bit sizes", [](BlockLayout& b) { b.count_overrides[3] = 0xFFFF'FFFFU; }},
       {"type count larger than the file", [](BlockLayout& b) { b.count_overrides[4] = 0x2AAA'AAABU; }},
       {"name count larger than the file", [](BlockLayout& b) { b.count_overrides[5] = 0xFFFF'FFFFU; }},

@@ -166,26 +166,26 @@ std::optional<ProcessRun> run_varnel_traced(const Launch& launch, const std::vec
 }
 constexpr const char* not_traced = "no strace, an emulator between strace and varnel, or a sanitizer build";
 
-// "YYYY/MM/DD HH:MM:SS Hello World\n" for `t` in the zone `tz` (the test
-// process's own conversion).
-std::string expected_line(time_t t, const std::string& tz) {
+// "YYYY/MM/DD HH:MM:SS " and `message` and a newline for `t` in the zone
+// `tz` (the test process's own conversion).
+std::string expected_line(time_t t, const std::string& tz, const std::string& message) {
   const test::ScopedTz zone(tz);
   tm local{};
   localtime_r(&t, &local);
-  char text[64];
-  strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S Hello World\n", &local);
-  return text;
+  char stamp[32];
+  strftime(stamp, sizeof stamp, "%Y/%m/%d %H:%M:%S ", &local);
+  return stamp + message + "\n";
 }
 
-// The line matches the stamp of some second between the start and end of the
-// run, in `tz`.
-void expect_greeting(const ProcessRun& run, const std::string& tz) {
+// The line is `message` stamped with some second between the start and end
+// of the run, in `tz`: for "Hello World", 32 bytes.
+void expect_greeting(const ProcessRun& run, const std::string& tz, const std::string& message = "Hello World") {
   ASSERT_TRUE(run.result.exited);
   EXPECT_EQ(run.result.exit_status, 0);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err.size(), 32U) << run.err;
+  EXPECT_EQ(run.err.size(), 20 + message.size() + 1) << run.err;
   bool matched = false;
-  for (time_t t = run.before; t <= run.after && !matched; ++t) matched = run.err == expected_line(t, tz);
+  for (time_t t = run.before; t <= run.after && !matched; ++t) matched = run.err == expected_line(t, tz, message);
   EXPECT_TRUE(matched) << run.err << " is not the time in " << tz;
 }
 
@@ -431,6 +431,15 @@ TEST(Process, AChildForkedWhileAThreadChoosesTheZoneWritesItsLine) {
   const auto run = run_varnel({.tz = "America/New_York", .program = VARNEL_FORK_PROBE});
   expect_greeting(run, system_zone("America/New_York"));
 #endif
+}
+
+// Another program that links the process-wide logger writes its own text
+// behind the same stamp, in the same zone.
+TEST(Process, AnotherProgramLinkingTheProcessLoggerWritesItsOwnLine) {
+  if (!built_program_under_test()) GTEST_SKIP() << "the other program is built with varnel";
+  if (!std::filesystem::exists(system_zone("Asia/Kolkata"))) GTEST_SKIP() << "no zone database";
+  const auto run = run_varnel({.tz = "Asia/Kolkata", .program = VARNEL_OWN_LINE_PROBE});
+  expect_greeting(run, system_zone("Asia/Kolkata"), "Another program's line 2");
 }
 
 // For a child about to exec: a helper, forked here, stops the child once it

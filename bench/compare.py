@@ -13,6 +13,8 @@ Yardsticks, from the same build (bench/floor.cpp, hardened like varnel):
   system floor             the floor program against the system's C library
   system localtime_r       the same with the system's localtime_r
   date                     date(1) printing the same line
+  varnel at PATH           another varnel binary, given with --against PATH
+                           (an earlier commit's, say), timed the same way
 
 Every program is run from a copy at a path of the same length, since the C
 library's start reads the program's path and environment, and a longer path
@@ -43,6 +45,7 @@ parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
 parser.add_argument("build", help="a configured and built build directory, such as build/release")
 parser.add_argument("--rounds", type=int, default=25)
 parser.add_argument("--runs", type=int, default=300)
+parser.add_argument("--against", action="append", default=[], help="another varnel binary to time as a yardstick")
 args = parser.parse_args()
 
 build = os.path.abspath(args.build)
@@ -52,6 +55,7 @@ built_floors = [(label, os.path.join(build, "bench", name)) for label, name in
                 (("musl floor", "varnel_floor_musl"), ("musl localtime_r", "varnel_floor_localtime_musl"),
                  ("system floor", "varnel_floor"), ("system localtime_r", "varnel_floor_localtime"))]
 built_floors = [(label, path) for label, path in built_floors if os.path.exists(path)]
+built_floors += [("varnel at " + path, os.path.abspath(path)) for path in args.against]
 for path in (built_varnel, loop):
     if not os.path.exists(path):
         sys.exit("no %s: build the varnel_comparison target first" % path)

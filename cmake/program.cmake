@@ -28,7 +28,10 @@ endif()
 # targets give them when asked (musl and 64-bit targets always do): an
 # instant past 2038 and a size past 2 GiB then read the same everywhere.
 target_compile_definitions(varnel_options INTERFACE _FILE_OFFSET_BITS=64 _TIME_BITS=64)
-target_include_directories(varnel_options INTERFACE ${PROJECT_SOURCE_DIR})
+# Headers the build writes (localzone/zone_directories.h) come from a folder
+# of the build's own.
+set(VARNEL_GENERATED_INCLUDE_DIR ${PROJECT_BINARY_DIR}/generated)
+target_include_directories(varnel_options INTERFACE ${PROJECT_SOURCE_DIR} ${VARNEL_GENERATED_INCLUDE_DIR})
 target_link_options(varnel_options INTERFACE -Wl,-z,relro,-z,now)
 
 # The assertion policy of each role, here and nowhere else. _FORTIFY_SOURCE
@@ -185,8 +188,6 @@ function(varnel_add_shipped_program name)
   if(NOT arg_WHOLE)
     target_link_options(${name} PRIVATE -Wl,--gc-sections)
   endif()
-  target_link_options(${name} PRIVATE -Wl,-T,${PROJECT_SOURCE_DIR}/cmake/zone_file_buffer.ld)
-  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/zone_file_buffer.ld)
   if(VARNEL_LIBC STREQUAL musl)
     target_link_libraries(${name} PRIVATE varnel_checked_mode varnel_musl_link)
   elseif(VARNEL_STATIC_PIE)

@@ -31,12 +31,8 @@ block()
   if(VARNEL_EMBED_ZONES AND VARNEL_ZONE_DATABASE)
     set(zones "zone_database=${VARNEL_ZONE_DATABASE}\n")
   endif()
-  include(${PROJECT_SOURCE_DIR}/cmake/zone_directories.cmake)
-  varnel_read_zone_directories(${PROJECT_SOURCE_DIR}/localzone/zone_directories.h directories default_file)
-  list(JOIN directories "\nzone_directory=" directories)
-  string(APPEND zones "zone_directory=${directories}\ndefault_zone_file=${default_file}\n")
-  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-               ${PROJECT_SOURCE_DIR}/localzone/zone_directories.h)
+  list(JOIN VARNEL_ZONE_DIRECTORIES "\nzone_directory=" directories)
+  string(APPEND zones "zone_directory=${directories}\ndefault_zone_file=${VARNEL_DEFAULT_ZONE_FILE}\n")
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/shipped_manifest.txt CONTENT
 "# What varnel is built from, written by the build for the checks.
 program=$<TARGET_FILE:${program}>

@@ -16,10 +16,8 @@ namespace {
 // Zone files are read here when they fit, as every zone of the database
 // does, so that choosing the zone allocates nothing. Used by the first
 // chooser alone (`buffer_taken`); the zone it chooses may view it for the
-// rest of the run. Shipped programs link it after all other data, from a
-// page's start (cmake/zone_file_buffer.ld), so that a file of up to a page
-// touches one.
-[[gnu::section(".varnel.zone_file_buffer")]] constinit std::array<std::byte, std::size_t{64} * 1024> zone_file_buffer{};
+// rest of the run.
+constinit std::array<std::byte, std::size_t{64} * 1024> zone_file_buffer{};
 constinit std::atomic<bool> buffer_taken{false};
 // The first chooser's zone, which may view the buffer.
 constinit tz::Zone buffer_zone;
@@ -37,7 +35,7 @@ constinit std::atomic<const tz::Zone*> chosen{nullptr};
 // of a child forked meanwhile, where the first chooser is gone and would
 // never finish) chooses on its own, into memory of its own, and the first
 // to finish wins. So a child may choose after any fork.
-[[gnu::noinline]] const tz::Zone& choose() {
+const tz::Zone& choose() {
   tz::Zone* zone = nullptr;
   std::span<std::byte> buffer;
   bool expected = false;

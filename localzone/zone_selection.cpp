@@ -1,90 +1,34 @@
 #include "localzone/zone_selection.h"
 
-#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <span>
 
 #include "localzone/archive_name.h"
-#include "localzone/zone_directories.h"
 #include "timezone/zone_archive.h"
 #include "timezone/zone_file.h"
 
 namespace varnel::localzone {
 namespace {
 
-// The longest name of the zone database's zones,
-// "posix/America/Argentina/ComodRivadavia": a fact of the database, whose
-// names grow rarely; a longer one is still looked up, joined on the heap.
-constexpr std::size_t longest_database_name = 38;
-
-// `directory` + `name` as a C string. Every zone of the database fits the
-// array under every directory, so that the search takes little stack; a
-// longer name, up to the longest path open() takes, is joined on the heap.
-class JoinedPath {
- public:
-  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): short_ is written before it is read
-  JoinedPath(std::string_view directory, std::string_view name) {
-    const std::size_t size = directory.size() + name.size();
-    if (size >= PATH_MAX) return;
-    std::span<char> out = short_;
-    if (size >= short_.size()) {
-      long_.reset(static_cast<char*>(std::malloc(size + 1)));
-      if (long_ == nullptr) return;
-      out = {long_.get(), size + 1};
-    }
-    // The parts cannot overlap the array: memcpy, not std::copy's memmove.
-    std::memcpy(out.data(), directory.data(), directory.size());
-    std::memcpy(out.data() + directory.size(), name.data(), name.size());
-    out[size] = '\0';
-    path_ = out.data();
-  }
-  // With its NUL: "/usr/share/lib/zoneinfo/" and the longest name take 63.
-  static constexpr std::size_t short_size = 64;
-
-  JoinedPath(const JoinedPath&) = delete;
-  JoinedPath& operator=(const JoinedPath&) = delete;
-  ~JoinedPath() = default;
-
-  // Nothing when the path is too long to open or memory ran out.
-  [[nodiscard]] const char* c_str() const { return path_; }
-
- private:
-  struct Free {
-    void operator()(char* text) const { std::free(text); }
-  };
-  std::array<char, short_size> short_;
-  std::unique_ptr<char, Free> long_;
-  const char* path_ = nullptr;
-};
-
-constexpr std::size_t longest_zone_directory() {
-  std::size_t longest = default_zone_directory.size();
-  for (const std::string_view directory : zone_directories) longest = std::max(longest, directory.size());
-  return longest;
-}
-static_assert(longest_zone_directory() + longest_database_name + 1 <= JoinedPath::short_size,
-              "a zone of the database no longer fits the short path under every zone directory");
-
-// Choosing a zone runs under the logger's and the caller's frames, so its
-// steps keep their locals apart: each function below that is never inlined
-// holds its own only while it runs, not under the next step's call.
-
 // The bytes of the file `directory` + `name`, when it is a regular file of
-// bounded size.
-[[gnu::noinline]] std::optional<files::FileBytes> read_zone_file(std::string_view directory, std::string_view name,
-                                                                 std::span<std::byte> buffer) {
-  const JoinedPath path(directory, name);
-  if (path.c_str() == nullptr) return std::nullopt;
-  return files::read_regular_file(path.c_str(), tz::max_zone_file_size, buffer);
+// bounded size. The path is joined on the stack, as long as the longest
+// path open() takes, so that a directory of any length fits.
+std::optional<files::FileBytes> read_zone_file(std::string_view directory, std::string_view name,
+                                               std::span<std::byte> buffer) {
+  std::array<char, PATH_MAX> path;  // NOLINT(cppcoreguidelines-pro-type-member-init): written before it is read
+  if (directory.size() + name.size() >= path.size()) return std::nullopt;
+  // The parts cannot overlap the array: memcpy, not std::copy's memmove.
+  std::memcpy(path.data(), directory.data(), directory.size());
+  std::memcpy(path.data() + directory.size(), name.data(), name.size());
+  path[directory.size() + name.size()] = '\0';
+  return files::read_regular_file(path.data(), tz::max_zone_file_size, buffer);
 }
 
 // The zone the bytes describe into `zone`, when they are a zone file.
-[[gnu::noinline]] bool parse_into(std::span<const std::byte> bytes, tz::Zone& zone) {
+bool parse_into(std::span<const std::byte> bytes, tz::Zone& zone) {
   const auto parsed = tz::parse_zone_file(bytes);
   if (!parsed) return false;
   zone = *parsed;
@@ -101,10 +45,8 @@ std::optional<files::FileBytes> load_zone(std::string_view directory, std::strin
 }
 
 // The zone `tz` names in the archive into `zone`, when it has one that
-// loads. A function of its own, never inlined, so that its name buffer takes
-// stack only when the archive is searched, not under every zone file that
 // loads.
-[[gnu::noinline]] void load_archived_zone(std::string_view tz, std::span<const std::byte> archive, tz::Zone& zone) {
+void load_archived_zone(std::string_view tz, std::span<const std::byte> archive, tz::Zone& zone) {
   std::array<char, tz::max_archived_name_size> name{};
   if (auto archived = archive_name(tz, name)) {
     // The zone database's posix/ holds the same zones as its top level.

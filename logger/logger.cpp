@@ -16,10 +16,8 @@ namespace {
 // write_all, with SIGPIPE held off: blocked in this thread for the write,
 // and the one a broken pipe then raises (sent to the writing thread) taken
 // off again, so that the process goes on, whatever SIGPIPE's disposition,
-// and the error is EPIPE. A SIGPIPE pending before stays pending. Never
-// inlined: its signal sets take stack only where it runs, not under every
-// line's choice of the zone.
-[[gnu::noinline]] int write_all_without_sigpipe(int fd, std::string_view bytes) {
+// and the error is EPIPE. A SIGPIPE pending before stays pending.
+int write_all_without_sigpipe(int fd, std::string_view bytes) {
   sigset_t pipe_signal;
   sigemptyset(&pipe_signal);
   sigaddset(&pipe_signal, SIGPIPE);

@@ -3,7 +3,7 @@
 # man/system_calls.txt lists them, and the zone database the build packed
 # into the binary:
 #
-#   cmake -DTEMPLATE=varnel.1.in -DOUTPUT=varnel.1 -DVERSION=1.0.0 -DDIRECTORIES=localzone/zone_directories.h
+#   cmake -DTEMPLATE=varnel.1.in -DOUTPUT=varnel.1 -DVERSION=1.0.0 -DDIRECTORIES=localzone/zone_directories.txt
 #         -DSYSTEM_CALLS=system_calls.txt [-DSUMMARY=zone_archive.txt] -P manual_page.cmake
 #
 # SUMMARY is what the archive packer wrote ("version=2026f", "names=599",

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/capped_address_space.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zone_file_writer.h"
 #include "timezone/tzif_format.h"
@@ -96,7 +95,7 @@ TEST_F(ZoneSelection, ValueIsJoinedToEachDirectoryAsText) {
   second_.write("abs/Zone", test::write_fixed_zone(200));
   EXPECT_EQ(offset_for(":Colon"), 100);
   EXPECT_EQ(offset_for("/abs/Zone"), 200);  // looked for as "<dir>//abs/Zone"
-  // A name longer than any zone's, which the path is joined for elsewhere.
+  // A name longer than any zone's.
   std::string long_name;
   for (int i = 0; i < 300; ++i) long_name += "./";
   EXPECT_EQ(offset_for(long_name + "abs/Zone"), 200);
@@ -111,32 +110,16 @@ std::string name_of_joined_size(const std::string& directory, std::size_t size) 
   return name;
 }
 
-// Paths around the size kept on the stack, up to the longest open() takes.
+// Paths up to the longest open() takes, and one longer, which is passed over.
 TEST_F(ZoneSelection, JoinsPathsOfEverySize) {
   first_.write("abs/Zone", test::write_fixed_zone(100));
-  for (const std::size_t size : {std::size_t{127}, std::size_t{128}, std::size_t{129}, std::size_t{4095}}) {
+  for (const std::size_t size : {std::size_t{100}, std::size_t{4094}, std::size_t{4095}}) {
     const std::string name = name_of_joined_size(first_.dir(), size);
     ASSERT_EQ(first_.dir().size() + name.size(), size);
     EXPECT_EQ(offset_for(name), 100) << size;
   }
   const std::string name = name_of_joined_size(first_.dir(), 4096);  // beyond what open() takes
   EXPECT_EQ(offset_for(name), 0);
-}
-
-// A path beyond the stack's size when nothing can be allocated for it is
-// passed over, not opened or written outside.
-TEST_F(ZoneSelection, APathThatCannotBeAllocatedIsPassedOver) {
-  first_.write("abs/Zone", test::write_fixed_zone(100));
-  const std::string long_name = name_of_joined_size(first_.dir(), 200);
-  const ZoneSearch search = this->search();  // built before the heap runs out
-  const auto status = test::run_with_capped_address_space(std::size_t{1} << 20, [&] {
-    test::exhaust_heap();
-    tz::Zone zone;
-    static_cast<void>(select_zone(long_name, search, zone));
-    return zone.utc_offset_at(0) == 0 ? 0 : 1;
-  });
-  if (!status) GTEST_SKIP() << test::cannot_cap_address_space;
-  EXPECT_EQ(*status, 0);
 }
 
 TEST_F(ZoneSelection, FilesThatFitAreReadIntoTheBufferAndLargerOnesStillLoad) {

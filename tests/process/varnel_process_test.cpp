@@ -634,52 +634,6 @@ TEST(Process, DeclaresItsZoneArchiveInANote) {
 #endif
 }
 
-// The local zone's file buffer lies after all of the program's other
-// writable data, the C library's too, from the start of a page, and takes
-// no room in the file: a zone file of up to a page then touches one page of
-// memory that nothing else does, and the small data shares the pages it
-// touches anyway. Read from the section table, as readelf(1) prints it.
-TEST(Process, ZoneFileBufferStartsAPageAfterAllOtherData) {
-  const std::string command = "readelf -SW '" + program_under_test() + "'";
-  FILE* table = popen(command.c_str(), "r");
-  ASSERT_NE(table, nullptr);
-  struct Section {
-    std::string name, type, flags;
-    unsigned long long address = 0, size = 0;
-  };
-  std::vector<Section> sections;
-  std::array<char, 512> line{};
-  while (std::fgets(line.data(), static_cast<int>(line.size()), table) != nullptr) {
-    const std::string_view text(line.data());
-    const std::size_t close = text.find(']');
-    if (text.find('[') == std::string_view::npos || close == std::string_view::npos) continue;
-    // Name, type, address, offset, size, entry size, flags (when any), link, info, alignment.
-    std::istringstream fields{std::string(text.substr(close + 1))};
-    std::vector<std::string> words;
-    for (std::string word; fields >> word;) words.push_back(word);
-    if (words.size() < 9 || words[1] == "Type") continue;
-    Section section{words[0], words[1], words.size() == 10 ? words[6] : "", 0, 0};
-    section.address = std::stoull(words[2], nullptr, 16);
-    section.size = std::stoull(words[4], nullptr, 16);
-    sections.push_back(section);
-  }
-  ASSERT_EQ(pclose(table), 0);
-  const auto buffer = std::find_if(sections.begin(), sections.end(),
-                                   [](const Section& s) { return s.name == ".varnel.zone_file_buffer"; });
-  ASSERT_NE(buffer, sections.end()) << "no section of the zone file buffer";
-  EXPECT_EQ(buffer->type, "NOBITS");
-  EXPECT_EQ(buffer->address % 4096, 0U);
-  EXPECT_GE(buffer->size, 65536U);  // AddressSanitizer's builds pad it with a red zone
-  for (const Section& section : sections) {
-    // Thread-local sections (T) are templates, not memory of their own.
-    if (&section == &*buffer || section.flags.find('W') == std::string::npos ||
-        section.flags.find('T') != std::string::npos) {
-      continue;
-    }
-    EXPECT_LE(section.address + section.size, buffer->address) << section.name << " lies after the buffer";
-  }
-}
-
 // With the zone directories hidden (a private mount namespace with empty
 // directories over them), names still resolve from the archive built into
 // the program. Skipped where namespaces are not available, and for a binary
@@ -733,11 +687,11 @@ TEST(Process, ZonesFromTheBuiltInArchiveWhenTheDatabaseIsHidden) {
 // Every run of the program under test is confined to the system calls its
 // manual lists (man/system_calls.txt) and ends by SIGSYS at any other. The
 // other tests take the paths of the zone file, the write loop and a broken
-// pipe; here are those that allocate: a TZ longer than any name of the zone
-// database, whose path is joined on the heap, and a zone file over 64 KiB,
-// read onto the heap (one that stands over the first zone directory, in a
-// private mount namespace). And the filter does confine: the fork probe,
-// which starts a thread, is ended by it.
+// pipe; here are a TZ longer than any name of the zone database and the
+// path that allocates: a zone file over 64 KiB, read onto the heap (one that
+// stands over the first zone directory, in a private mount namespace). And
+// the filter does confine: the fork probe, which starts a thread, is ended
+// by it.
 TEST(Process, MakesOnlyTheSystemCallsItsManualLists) {
   if (!confined_to_listed_system_calls()) {
     GTEST_SKIP() << "varnel is built against the system's C library, or runs under an emulator, or on an "

@@ -13,11 +13,10 @@
 namespace varnel::localzone {
 namespace {
 
-// Zone files are read here when they fit, as every zone of the database
-// does, so that choosing the zone allocates nothing. Used by the first
-// chooser alone (`buffer_taken`); the zone it chooses may view it for the
-// rest of the run.
-constinit std::array<std::byte, std::size_t{64} * 1024> zone_file_buffer{};
+// Zone files are read here when they fit, so that choosing the zone
+// allocates nothing. Used by the first chooser alone (`buffer_taken`); the
+// zone it chooses may view it for the rest of the run.
+constinit std::array<std::byte, zone_file_buffer_size> zone_file_buffer{};
 constinit std::atomic<bool> buffer_taken{false};
 // The first chooser's zone, which may view the buffer.
 constinit tz::Zone buffer_zone;

@@ -1,14 +1,31 @@
 # Writes the manual page from its template (cmake -P), naming the zone
-# directories as the code lists them, the system calls as
+# directories as their list has them, the limits as the code holds them
+# (FACTS, the object of manual_facts.cpp), the system calls as
 # man/system_calls.txt lists them, and the zone database the build packed
 # into the binary:
 #
 #   cmake -DTEMPLATE=varnel.1.in -DOUTPUT=varnel.1 -DVERSION=1.0.0 -DDIRECTORIES=localzone/zone_directories.txt
-#         -DSYSTEM_CALLS=system_calls.txt [-DSUMMARY=zone_archive.txt] -P manual_page.cmake
+#         -DFACTS=manual_facts.cpp.o -DSYSTEM_CALLS=system_calls.txt [-DSUMMARY=zone_archive.txt] -P manual_page.cmake
 #
 # SUMMARY is what the archive packer wrote ("version=2026f", "names=599",
 # "zones=447", "bytes=255626"); without it the build has no archive.
 set(VARNEL_VERSION ${VERSION})
+file(STRINGS ${FACTS} facts REGEX "varnel-fact [a-z_]+=-?[0-9]+")
+foreach(fact IN LISTS facts)
+  string(REGEX MATCH "varnel-fact ([a-z_]+)=(-?[0-9]+)" fact "${fact}")
+  set(${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+endforeach()
+# The page says these in whole units: 10 MiB, 64 KiB, and the offsets of 25
+# hours or more west of UTC and of 26 or more east that no type may have.
+math(EXPR VARNEL_MAX_ZONE_FILE_MIB "${max_zone_file_size} / 1048576")
+math(EXPR VARNEL_ZONE_FILE_BUFFER_KIB "${zone_file_buffer_size} / 1024")
+math(EXPR VARNEL_WEST_HOURS "(1 - ${min_utc_offset}) / 3600")
+math(EXPR VARNEL_EAST_HOURS "(${max_utc_offset} + 1) / 3600")
+math(EXPR whole "${max_zone_file_size} % 1048576 + ${zone_file_buffer_size} % 1024 + (1 - ${min_utc_offset}) % 3600 \
+                 + (${max_utc_offset} + 1) % 3600")
+if(NOT whole EQUAL 0)
+  message(FATAL_ERROR "${FACTS}: the limits are not the whole units the manual page states: ${facts}")
+endif()
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/zone_directories.cmake)
 varnel_read_zone_directories(${DIRECTORIES} directories VARNEL_DEFAULT_ZONE_FILE)
 list(GET directories 0 VARNEL_FIRST_ZONE_DIRECTORY)
@@ -23,6 +40,7 @@ foreach(names use IN ZIP_LISTS call_names call_uses)
   string(REPLACE " " "\\fR, \\fB" names "${names}")
   string(APPEND VARNEL_SYSTEM_CALLS "\\fB${names}\\fR\tT{\n${use}\nT}\n")
 endforeach()
+string(CONFIGURE "${VARNEL_SYSTEM_CALLS}" VARNEL_SYSTEM_CALLS @ONLY)  # a use may name a limit
 set(VARNEL_ZONE_ARCHIVE "This build of\n.B varnel\nholds no zone archive: a zone is read from the directories above, or is UTC.")
 if(SUMMARY)
   file(STRINGS ${SUMMARY} lines)

@@ -1,5 +1,5 @@
 # Reading cmake/architectures.txt. varnel_find_architecture sets
-# <prefix>_DEBIAN, _GNU, _QEMU, _HARDENING and _SYSTEM to the fields of the
+# <prefix>_DEBIAN, _GNU, _QEMU, _HARDENING, _SYSTEM and _OCI to the fields of the
 # row whose <column> (debian or gnu) holds <value>, all empty where none
 # does, and VARNEL_ARCHITECTURES to every row's Debian name;
 # varnel_target_architecture, for the row of the triplet the compiler builds
@@ -7,7 +7,7 @@
 #   varnel_find_architecture(<column> <value> <prefix>)
 #   varnel_target_architecture(<prefix>)
 function(varnel_find_architecture column value prefix)
-  set(columns DEBIAN GNU QEMU HARDENING SYSTEM)
+  set(columns DEBIAN GNU QEMU HARDENING SYSTEM OCI)
   string(TOUPPER "${column}" key)
   list(FIND columns "${key}" key_index)
   file(STRINGS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/architectures.txt rows REGEX "^[a-z0-9]")
@@ -18,8 +18,8 @@ function(varnel_find_architecture column value prefix)
   foreach(row IN LISTS rows)
     string(REGEX REPLACE "[ \t]+" ";" fields "${row}")
     list(LENGTH fields count)
-    if(NOT count EQUAL 5 OR key_index LESS 0)
-      message(FATAL_ERROR "cmake/architectures.txt: no column ${column}, or a row of ${count} fields, not 5: ${row}")
+    if(NOT count EQUAL 6 OR key_index LESS 0)
+      message(FATAL_ERROR "cmake/architectures.txt: no column ${column}, or a row of ${count} fields, not 6: ${row}")
     endif()
     list(GET fields 0 name)
     list(APPEND names ${name})
@@ -46,7 +46,7 @@ function(varnel_target_architecture prefix)
     message(WARNING "varnel: ${machine} is in no row of cmake/architectures.txt: built without its processor's "
                     "hardening, which the hardening check then misses")
   endif()
-  foreach(field DEBIAN GNU QEMU HARDENING SYSTEM)
+  foreach(field DEBIAN GNU QEMU HARDENING SYSTEM OCI)
     set(${prefix}_${field} "${found_${field}}" PARENT_SCOPE)
   endforeach()
 endfunction()

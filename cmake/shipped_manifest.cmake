@@ -36,10 +36,12 @@ block()
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/shipped_manifest.txt CONTENT
 "# What varnel is built from, written by the build for the checks.
 program=$<TARGET_FILE:${program}>
+version=${PROJECT_VERSION}
 link_map=${map}
 c_library=${VARNEL_LIBC}
 static_pie=${static_pie}
 architecture=${VARNEL_TARGET_DEBIAN}
+oci_platform=${VARNEL_TARGET_OCI}
 hardening=${VARNEL_TARGET_HARDENING}
 ${libcxx}${zones}build_directory=${CMAKE_BINARY_DIR}
 compile_commands=${CMAKE_BINARY_DIR}/compile_commands.json

@@ -1,36 +1,24 @@
 # What the musl build relies on of libc++ beyond its documentation, proved
-# at configure, before the first compile, by building and linking
-# cmake/libcxx_on_musl_probe.cpp exactly as shipped code is built and linked:
+# at configure before the first compile, by building and linking
+# cmake/libcxx_on_musl_probe.cpp exactly as shipped code is:
 #
-#   1. libc++'s headers name the C library they serve in their settings,
-#      __config_site, which libc++'s build writes (BuildingLibcxx.rst:
-#      LIBCXX_HAS_MUSL_LIBC) and Debian's writes for glibc; the one setting
-#      for musl is _LIBCPP_HAS_MUSL_LIBC there, which cmake/libcxx.cmake
-#      sets to 1 in a copy searched first. libc++ documents no other way to
-#      use its headers with another C library: without it, from 19 on,
-#      <span> reaches the locale's headers, which stop on musl.
-#   2. What shipped code uses of libc++ (span, string_view, array, optional,
-#      atomic, the algorithms) lives in its headers and needs nothing from its
-#      compiled library but what a failed check calls; libc++'s documentation
-#      says that most of it lives in headers, not which part.
+#   1. The headers name the C library they serve in __config_site, which
+#      libc++'s build writes (BuildingLibcxx.rst: LIBCXX_HAS_MUSL_LIBC), as
+#      _LIBCPP_HAS_MUSL_LIBC, which cmake/libcxx.cmake sets in a copy
+#      searched first; libc++ documents no other way, and from 19 on
+#      <span> otherwise reaches locale headers that stop on musl.
+#   2. What shipped code uses of libc++ lives in its headers and needs
+#      nothing of its compiled library but what a failed check calls.
 #   3. libc++ 14 calls its checked mode's handler through the pointer
-#      std::__libcpp_debug_function, defined by its compiled library; its
-#      DebugMode.rst documents setting the pointer, not defining it, which
+#      std::__libcpp_debug_function of its compiled library; DebugMode.rst
+#      documents setting it, not defining it, as
 #      runtime/libcxx14_debug_function.cpp does.
 #
-# A libc++ that changes any of these, or whose headers the compiler in use
-# cannot compile (each release names the compilers it supports), stops here
-# with the reason and the fix. And the checked mode is proved in effect, not
-# only accepted: a bounds-checked access compiles to other code with the
-# row's definition (cmake/libcxx.cmake) than with the one that turns it off,
-# else the row does not fit this libc++, and configure says so.
-#
-# Needs the flags of shipped code from cmake/musl.cmake: musl_compile_options,
-# musl_link_options and musl_link_libraries.
-
-# The probe is compiled and linked by one command, each option one word
-# whatever spaces its folder holds, with the build's own flags first as the
-# shipped code's are.
+# A libc++ that changes any of these, or that the compiler cannot build,
+# stops here with the reason and the fix; and the checked mode is proved in
+# effect: a bounds-checked access compiles to other code with the row's
+# definition than with the one that turns it off.
+# One command, each option one word, the build's own flags first.
 set(probe_dir ${CMAKE_BINARY_DIR}/CMakeFiles/libcxx_on_musl)
 file(MAKE_DIRECTORY ${probe_dir})
 set(runtime ${PROJECT_SOURCE_DIR}/runtime)
@@ -41,10 +29,8 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${build_flags} -std=c++20 ${musl_c
                         ${CMAKE_CURRENT_LIST_DIR}/libcxx_on_musl_probe.cpp ${runtime}/failed_check.cpp ${handler_sources}
                         ${musl_link_options} ${musl_link_libraries} -o ${probe_dir}/probe
   RESULT_VARIABLE probe_failed OUTPUT_VARIABLE probe_output ERROR_VARIABLE probe_output)
-# What failed, and where it can be fixed: a symbol of libc++'s compiled
-# library, which musl's build never links; libc++'s own headers, which the
-# compiler cannot build (each release names the compilers it supports), so
-# libc++'s own clang is the fix; or anything else, shown as it is.
+# What failed, and its fix: a symbol of libc++'s compiled library; headers
+# the compiler cannot build (libc++'s own clang can); anything else.
 if(probe_failed)
   set(headers "libc++ ${VARNEL_LIBCXX_VERSION}'s headers")
   string(REGEX MATCHALL "undefined reference to [^\n]*" undefined "${probe_output}")

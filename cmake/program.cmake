@@ -1,17 +1,19 @@
-# How the program's code is built. Each of its libraries is built in up to
-# two copies, one for each role: shipped, what varnel links (against musl
-# with libc++'s headers and no C++ library, cmake/musl.cmake; or against the
-# system's C library), and host, with the system's C and C++ libraries, what
-# the tests, benchmarks, fuzzers and the build's tools link (GoogleTest and
-# Google Benchmark need those). A copy is built only where something links
-# it; code names a library by its plain name and a role:
+# How the program's code is built: every library in two copies, each built
+# only where something links it, and the rules for shipped code are
+# docs/design.md's, which the build enforces (cmake/shipped_code_probe.cmake).
+#
+#   shipped  what varnel links: against musl with libc++'s headers and no C++
+#            library (cmake/musl.cmake), or against the system's C library
+#   host     with the system's C and C++ libraries, for the tests, benchmarks,
+#            fuzzers and the build's tools, since GoogleTest needs them
 #
 #   varnel_add_library(varnel_logger SOURCES logger.cpp ... DEPENDS varnel_timezone varnel_sync)
 #   varnel_link_libraries(logger_tests host PRIVATE varnel_logger)
-#   varnel_add_shipped_program(varnel SOURCES main.cpp LIBRARIES varnel_logger varnel_local_zone)
+#   varnel_add_shipped_program(varnel SOURCES main.cpp LIBRARIES varnel_process_log)
 
-# Warnings and hardening for all of the project's own code, with what the
-# target's row of cmake/architectures.txt adds; headers from the root.
+# Every copy: warnings, hardening and what the target's row of
+# cmake/architectures.txt adds; a 64-bit time_t and file size on 32-bit
+# glibc too, so that an instant past 2038 and a size past 2 GiB read alike.
 add_library(varnel_options INTERFACE)
 target_compile_options(varnel_options INTERFACE
   -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Wnon-virtual-dtor
@@ -24,78 +26,56 @@ if(VARNEL_TARGET_HARDENING STREQUAL cet)
 elseif(VARNEL_TARGET_HARDENING STREQUAL bti-pac)
   target_compile_options(varnel_options INTERFACE -mbranch-protection=standard)
 endif()
-# A 64-bit time_t and file size whatever the word size, as glibc's 32-bit
-# targets give them when asked (musl and 64-bit targets always do): an
-# instant past 2038 and a size past 2 GiB then read the same everywhere.
 target_compile_definitions(varnel_options INTERFACE _FILE_OFFSET_BITS=64 _TIME_BITS=64)
-# Headers the build writes (localzone/zone_directories.h) come from a folder
-# of the build's own.
-set(VARNEL_GENERATED_INCLUDE_DIR ${PROJECT_BINARY_DIR}/generated)
+set(VARNEL_GENERATED_INCLUDE_DIR ${PROJECT_BINARY_DIR}/generated)  # headers the build writes
 target_include_directories(varnel_options INTERFACE ${PROJECT_SOURCE_DIR} ${VARNEL_GENERATED_INCLUDE_DIR})
 target_link_options(varnel_options INTERFACE -Wl,-z,relro,-z,now)
 
-# The assertion policy of each role, here and nowhere else. _FORTIFY_SOURCE
-# needs optimisation, so a Debug build goes without it.
+# The host copy: libstdc++'s assertions stop a test at an out-of-bounds read,
+# as the checked mode stops shipped code. Static under qemu-user, where a
+# dynamic program that forks can hang in the child (Debian 12, arm64).
 set(fortify $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3>)
 add_library(varnel_host_options INTERFACE)
-# libstdc++'s assertions stop a test at an out-of-bounds read of a span,
-# string_view or optional, as the shipped build's checked mode does.
 target_compile_definitions(varnel_host_options INTERFACE _GLIBCXX_ASSERTIONS)
 target_compile_options(varnel_host_options INTERFACE ${fortify})
 target_link_libraries(varnel_host_options INTERFACE varnel_options)
 if(CMAKE_CROSSCOMPILING)
-  # Under qemu-user a dynamically linked program that forks can hang in the
-  # child (Debian 12's qemu-aarch64, glibc for arm64), and the tests fork.
   target_link_options(varnel_host_options INTERFACE -static)
 endif()
 
-add_library(varnel_shipped_options INTERFACE)
-target_link_libraries(varnel_shipped_options INTERFACE varnel_options)
-# Shipped code at -O3 whatever the build type's or a packager's flags say
-# (it comes after theirs), so that a package ships the code the release
-# preset measures: with callgrind, when this was set, a run of the release
-# binary (g++ 12) took 3,470 instructions with TZ unset and 5,421 for New
-# York at -O3, against 3,483 and 9,360 at dpkg-buildflags' -O2; -O3
-# vectorises the checks of a zone file's transitions (that their times
-# ascend, 1,370 instructions against 3,639, and that each names a type that
-# exists, 427 against 2,083). Nor does a packager's link-time optimisation
-# (dpkg-buildflags' optimize=+lto, Ubuntu's default) reach it, which would
-# make other code of the same source. A Debug build keeps its own level, and
-# so does one with VARNEL_FIXED_OPTIMIZATION=OFF, as Debian's noopt asks.
+# The shipped copy, at -O3 and without link-time optimisation after any
+# flags of a build type or a packager, so that a package ships the code the
+# release preset measures: -O3 vectorises the checks of a zone file's
+# transitions, and a New York run took 5,421 instructions, against 9,360 at
+# dpkg-buildflags' -O2 (g++ 12). Off for Debug and for Debian's noopt. A
+# section a function, which the link drops unused; on arm64 atomics inline,
+# since libgcc's choose their instructions in start-up code.
 option(VARNEL_FIXED_OPTIMIZATION "Shipped code at -O3 and without link-time optimisation, whatever the build's flags"
        ON)
+add_library(varnel_shipped_options INTERFACE)
+target_link_libraries(varnel_shipped_options INTERFACE varnel_options)
 if(VARNEL_FIXED_OPTIMIZATION)
   target_compile_options(varnel_shipped_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-O3> -fno-lto)
   target_link_options(varnel_shipped_options INTERFACE -fno-lto)
 endif()
-# A section for each function and object, which the link then drops unused.
-target_compile_options(varnel_shipped_options INTERFACE -ffunction-sections -fdata-sections)
-if(VARNEL_TARGET_DEBIAN STREQUAL arm64)
-  # Atomic operations inline (the lazily parsed rule's): GCC's default calls
-  # libgcc's helpers, which choose their instructions in a start-up
-  # constructor that asks glibc's __getauxval; shipped code has neither.
-  target_compile_options(varnel_shipped_options INTERFACE -mno-outline-atomics)
-endif()
+target_compile_options(varnel_shipped_options INTERFACE -ffunction-sections -fdata-sections
+                       $<$<STREQUAL:${VARNEL_TARGET_DEBIAN},arm64>:-mno-outline-atomics>)
+set(VARNEL_STATIC_PIE ON)
 if(VARNEL_LIBC STREQUAL musl)
   include(${CMAKE_CURRENT_LIST_DIR}/musl.cmake)
   target_link_libraries(varnel_shipped_options INTERFACE varnel_musl_compile)
-  set(VARNEL_STATIC_PIE ON)
 else()
-  # No libstdc++ assertions: in a program linked against libstdc++ they
-  # would pull in its exception runtime.
+  # Fortified, but no libstdc++ assertions, which pull in its exceptions;
+  # static-pie where the C library has its start file, else static.
   target_compile_options(varnel_shipped_options INTERFACE ${fortify})
-  # Static-pie where the C library has its start file (rcrt1.o), else static.
-  set(VARNEL_STATIC_PIE OFF)
-  if(VARNEL_STATIC)
-    include(CheckLinkerFlag)
-    check_linker_flag(CXX -static-pie VARNEL_C_LIBRARY_HAS_STATIC_PIE)
-    if(VARNEL_C_LIBRARY_HAS_STATIC_PIE)
-      set(VARNEL_STATIC_PIE ON)
-    endif()
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -static-pie VARNEL_C_LIBRARY_HAS_STATIC_PIE)
+  if(NOT VARNEL_STATIC OR NOT VARNEL_C_LIBRARY_HAS_STATIC_PIE)
+    set(VARNEL_STATIC_PIE OFF)
   endif()
 endif()
 
-# The target of `library`'s copy for `role` (shipped or host), in `out`.
+# The target of `library`'s copy for `role`, in `out`.
 function(varnel_copy_name out library role)
   if(NOT role MATCHES "^(shipped|host)$")
     message(FATAL_ERROR "a copy's role is shipped or host, not '${role}'")
@@ -103,7 +83,6 @@ function(varnel_copy_name out library role)
   set(${out} ${library}_${role} PARENT_SCOPE)
 endfunction()
 
-# Links `target` with the `role` copies of program libraries:
 #   varnel_link_libraries(<target> <role> [PUBLIC|PRIVATE|INTERFACE] <library>...)
 function(varnel_link_libraries target role)
   set(scope PRIVATE)
@@ -122,10 +101,8 @@ endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/check_includes.cmake)
 
-# What the code of `target`, in the folder of the CMakeLists.txt that calls
-# this, uses: links it with the `role` copies of `libraries`, and checks that
-# the folder includes from those alone (varnel_check_includes). For programs
-# and support libraries; a library names its own in varnel_add_library.
+# Links a program or support library of the calling folder with the `role`
+# copies of `libraries`, and lets the folder include from those alone.
 #   varnel_target_uses(<target> <role> [PUBLIC|PRIVATE|INTERFACE] <library>...)
 function(varnel_target_uses target role)
   varnel_link_libraries(${target} ${role} ${ARGN})
@@ -134,15 +111,13 @@ function(varnel_target_uses target role)
   varnel_check_includes(${target} ${CMAKE_CURRENT_SOURCE_DIR} ${libraries})
 endfunction()
 
-# A library of the program's code, in the folder of the CMakeLists.txt that
-# calls it, in the copies of ROLES (both by default); without SOURCES it is
-# headers only. DEPENDS names program libraries, each linked in the same
-# role; EXTERNAL anything else, as it stands. Built without exceptions: the
-# code reports errors as results, and no unwinder is needed.
-#   varnel_add_library(<name> [SOURCES <file>...] [DEPENDS <program library>...]
-#                      [EXTERNAL <outside library>...] [DEFINITIONS <definition>...] [ROLES shipped host])
+# A library of the calling folder, in the copies of ROLES (both by default),
+# headers only without SOURCES, linked in each role with the same copy of
+# DEPENDS; without exceptions, since the code reports errors as results.
+#   varnel_add_library(<name> [SOURCES <file>...] [DEPENDS <library>...] [DEFINITIONS <definition>...]
+#                      [ROLES shipped host])
 function(varnel_add_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPENDS;EXTERNAL;DEFINITIONS;ROLES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPENDS;DEFINITIONS;ROLES")
   if(NOT arg_ROLES)
     set(arg_ROLES shipped host)
   endif()
@@ -154,7 +129,7 @@ function(varnel_add_library name)
       add_library(${copy} STATIC EXCLUDE_FROM_ALL ${arg_SOURCES})
       target_compile_options(${copy} PRIVATE -fno-exceptions)
       target_compile_definitions(${copy} PRIVATE ${arg_DEFINITIONS})
-      target_link_libraries(${copy} PUBLIC ${arg_EXTERNAL} PRIVATE varnel_${role}_options)
+      target_link_libraries(${copy} PRIVATE varnel_${role}_options)
       varnel_link_libraries(${copy} ${role} PUBLIC ${arg_DEPENDS})
       add_dependencies(${copy} ${name}_includes)
       if(role STREQUAL shipped)
@@ -162,7 +137,7 @@ function(varnel_add_library name)
       endif()
     else()
       add_library(${copy} INTERFACE)
-      target_link_libraries(${copy} INTERFACE ${arg_EXTERNAL} varnel_options)
+      target_link_libraries(${copy} INTERFACE varnel_options)
       varnel_link_libraries(${copy} ${role} INTERFACE ${arg_DEPENDS})
     endif()
   endforeach()
@@ -172,13 +147,11 @@ function(varnel_add_library name)
   varnel_check_includes(${name} ${CMAKE_CURRENT_SOURCE_DIR} ${arg_DEPENDS})
 endfunction()
 
-# A program linked as varnel is, from the shipped copies of LIBRARIES (what
-# its folder uses): against musl, static-pie with musl and the checked mode's
-# handler; against the system's C library static-pie, static or a dynamic
-# PIE as VARNEL_STATIC and the C library allow. The link drops every
-# function and object the program never reaches; WHOLE keeps them all, for
-# the probe of the rules for shipped code.
-#   varnel_add_shipped_program(<name> SOURCES <file>... [LIBRARIES <program library>...] [WHOLE])
+# A program linked as varnel is, from the shipped copies of LIBRARIES: on
+# musl static-pie with the checked mode's handler; else static-pie, static
+# or a dynamic PIE as VARNEL_STATIC and the C library allow. The link drops
+# what the program never reaches; WHOLE keeps it all, for the probe.
+#   varnel_add_shipped_program(<name> SOURCES <file>... [LIBRARIES <library>...] [WHOLE])
 function(varnel_add_shipped_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "WHOLE" "" "SOURCES;LIBRARIES")
   add_executable(${name} ${arg_SOURCES})

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "localzone/local_zone.h"
 #include "timezone/tzif_format.h"
@@ -16,9 +17,10 @@ namespace {
 // "varnel-fact NAME=VALUE", VALUE in decimal, as characters.
 template <std::size_t NameSize>
 consteval std::array<char, NameSize + 34> fact(const char (&name)[NameSize], std::int64_t value) {
-  std::array<char, NameSize + 34> text{"varnel-fact "};
-  std::size_t size = 12;
-  for (std::size_t i = 0; i + 1 < NameSize; ++i) text[size++] = name[i];
+  std::array<char, NameSize + 34> text{};
+  std::size_t size = 0;
+  for (const char c : std::string_view("varnel-fact ")) text[size++] = c;
+  for (const char c : std::string_view(name, NameSize - 1)) text[size++] = c;
   text[size++] = '=';
   if (value < 0) text[size++] = '-';
   std::array<char, 20> digits{};

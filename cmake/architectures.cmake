@@ -1,9 +1,6 @@
-# Reading cmake/architectures.txt. varnel_find_architecture sets
-# <prefix>_DEBIAN, _GNU, _QEMU, _HARDENING, _SYSTEM and _OCI to the fields of the
-# row whose <column> (debian or gnu) holds <value>, all empty where none
-# does, and VARNEL_ARCHITECTURES to every row's Debian name;
-# varnel_target_architecture, for the row of the triplet the compiler builds
-# for (clang's x86_64-pc-linux-gnu names a vendor the table leaves out).
+# Reading cmake/architectures.txt: <prefix>_<COLUMN>, the fields of the row
+# whose <column> holds <value> (or the compiler's triplet), empty where none
+# does, and VARNEL_ARCHITECTURES, every row's Debian name.
 #   varnel_find_architecture(<column> <value> <prefix>)
 #   varnel_target_architecture(<prefix>)
 function(varnel_find_architecture column value prefix)

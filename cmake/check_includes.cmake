@@ -1,10 +1,7 @@
-# Dependencies point one way: a target's build fails when a source or header
-# in its folder includes a project header ("logger/logger.h") from any folder
-# but its own and those of the libraries it declares it uses. Included, this
-# file defines varnel_check_includes(<target> <folder> <library>...), which
-# the functions that declare what a target uses call, so that the libraries
-# it allows are the ones linked; the build runs it as a script (-P), which
-# writes STAMP when every include is allowed.
+# Dependencies point one way: a build fails where a folder includes a header
+# of a folder but its own and its declared libraries'. Included, this
+# defines varnel_check_includes(<target> <folder> <library>...), called where
+# a target declares what it uses; run as a script (-P), it writes STAMP.
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   function(varnel_check_includes target folder)
     file(RELATIVE_PATH own ${PROJECT_SOURCE_DIR} ${folder})
@@ -57,10 +54,9 @@ foreach(file IN LISTS files)
 endforeach()
 if(wrong)
   list(GET allowed 0 own)
-  message(FATAL_ERROR "Includes from folders that ${own}/ does not use:\n${wrong}"
-                      "${TARGET} uses ${DECLARED}. A library that comes only through another one does not "
-                      "count: name the library of the folder included where ${TARGET} says what it uses "
-                      "(DEPENDS, LIBRARIES or varnel_target_uses), or move the code, so that dependencies "
+  message(FATAL_ERROR "Includes from folders that ${own}/ does not use:\n${wrong}${TARGET} uses ${DECLARED}; "
+                      "name the library of the folder included where ${TARGET} says what it uses (DEPENDS, "
+                      "LIBRARIES or varnel_target_uses), or move the code, so that dependencies "
                       "point one way.")
 endif()
 file(TOUCH ${STAMP})

@@ -1,24 +1,7 @@
 # libc++, whose headers the shipped build compiles against, used as each
 # release documents it (what is relied on beyond that is proved in
-# cmake/libcxx_on_musl.cmake). Its checked mode stands in for musl's missing
-# _FORTIFY_SOURCE: span, string_view, array and optional are bounded, and a
-# failed check ends the program. A row for each release's switch, from the
-# release it applies from: the definition that turns it on, the one that
-# turns it off, the document, and what a failed check calls (nm -C) with its
-# source in runtime/, or nothing where libc++'s own trap ends the program.
-set(varnel_checked_modes
-  "14 | _LIBCPP_DEBUG=0 | | DebugMode.rst | std::__libcpp_debug_function | libcxx14_debug_function.cpp"
-  "15 | _LIBCPP_ENABLE_ASSERTIONS=1 | _LIBCPP_ENABLE_ASSERTIONS=0 | UsingLibcxx.rst
-       | std::__libcpp_verbose_abort(char const*, ...) | libcxx15_verbose_abort.cpp"
-  # From 16 the macro _LIBCPP_VERBOSE_ABORT, which a program may define
-  # (UsingLibcxx.rst, "Overriding the default termination handler"):
-  # runtime/failed_check.h, which every shipped source includes first.
-  "16 | _LIBCPP_ENABLE_ASSERTIONS=1 | _LIBCPP_ENABLE_ASSERTIONS=0 | UsingLibcxx.rst
-       | varnel::runtime::stop_at_failed_check(char const*, ...) |"
-  # The extensive mode, what 18 makes of _LIBCPP_ENABLE_ASSERTIONS=1, so
-  # every release checks the same; only libc++'s vendor replaces its handler.
-  "18 | _LIBCPP_HARDENING_MODE=_LIBCPP_HARDENING_MODE_EXTENSIVE | _LIBCPP_HARDENING_MODE=_LIBCPP_HARDENING_MODE_NONE
-       | Hardening.rst | |")
+# cmake/libcxx_on_musl.cmake), its checked mode as cmake/libcxx_checked_modes.txt
+# has it for the release.
 # Sets VARNEL_LIBCXX_VERSION (the major version, empty without headers),
 # VARNEL_LIBCXX_INCLUDE_DIRS and, from the row, VARNEL_CHECKED_MODE_DEFINITION,
 # _OFF, _HANDLER and _SOURCES.
@@ -85,7 +68,9 @@ math(EXPR VARNEL_LIBCXX_VERSION "${CMAKE_MATCH_1} / ${scale}")
 
 # The last row from the version or before.
 set(VARNEL_CHECKED_MODE_DEFINITION "")
-foreach(row IN LISTS varnel_checked_modes)
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/libcxx_checked_modes.txt checked_modes REGEX "^[0-9]")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/libcxx_checked_modes.txt)
+foreach(row IN LISTS checked_modes)
   string(REPLACE "|" ";" fields "${row}")
   list(TRANSFORM fields STRIP)
   list(GET fields 0 from)
@@ -97,7 +82,7 @@ foreach(row IN LISTS varnel_checked_modes)
   endif()
 endforeach()
 if(NOT VARNEL_CHECKED_MODE_DEFINITION)
-  message(FATAL_ERROR "varnel: the shipped build needs libc++ 14 or later, the first row of cmake/libcxx.cmake's "
-                      "checked modes; ${VARNEL_LIBCXX_INCLUDE_DIR} is libc++ ${VARNEL_LIBCXX_VERSION}. Choose others "
+  message(FATAL_ERROR "varnel: the shipped build needs libc++ 14 or later, the first row of "
+                      "cmake/libcxx_checked_modes.txt; ${VARNEL_LIBCXX_INCLUDE_DIR} is libc++ ${VARNEL_LIBCXX_VERSION}. Choose others "
                       "with -DVARNEL_LIBCXX_INCLUDE_DIR=DIR")
 endif()

@@ -1,23 +1,17 @@
 # What the musl build relies on of libc++ beyond its documentation, proved
-# at configure before the first compile, by building and linking
-# cmake/libcxx_on_musl_probe.cpp exactly as shipped code is:
-#
+# at configure by building and linking cmake/libcxx_on_musl_probe.cpp as
+# shipped code is; a libc++ that changes any of it stops here, saying why:
 #   1. The headers name the C library they serve in __config_site, which
 #      libc++'s build writes (BuildingLibcxx.rst: LIBCXX_HAS_MUSL_LIBC), as
 #      _LIBCPP_HAS_MUSL_LIBC, which cmake/libcxx.cmake sets in a copy
-#      searched first; libc++ documents no other way, and from 19 on
-#      <span> otherwise reaches locale headers that stop on musl.
-#   2. What shipped code uses of libc++ lives in its headers and needs
-#      nothing of its compiled library but what a failed check calls.
-#   3. libc++ 14 calls its checked mode's handler through the pointer
-#      std::__libcpp_debug_function of its compiled library; DebugMode.rst
-#      documents setting it, not defining it, as
-#      runtime/libcxx14_debug_function.cpp does.
-#
-# A libc++ that changes any of these, or that the compiler cannot build,
-# stops here with the reason and the fix; and the checked mode is proved in
-# effect: a bounds-checked access compiles to other code with the row's
-# definition than with the one that turns it off.
+#      searched first; from 19 on <span> otherwise reaches locale headers.
+#   2. What shipped code uses of libc++ needs nothing of its compiled
+#      library but what a failed check calls.
+#   3. libc++ 14 calls its handler through std::__libcpp_debug_function, of
+#      its compiled library; DebugMode.rst documents setting that pointer,
+#      not defining it, as runtime/libcxx14_debug_function.cpp does.
+# And the checked mode is proved in effect: a bounds-checked access compiles
+# to other code with the row's definition than with the one off.
 # One command, each option one word, the build's own flags first.
 set(probe_dir ${CMAKE_BINARY_DIR}/CMakeFiles/libcxx_on_musl)
 file(MAKE_DIRECTORY ${probe_dir})
@@ -69,15 +63,15 @@ foreach(mode on off)
     RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(failed)
     message(FATAL_ERROR "varnel: libc++ ${VARNEL_LIBCXX_VERSION}'s headers do not compile with the checked mode "
-                        "${mode} as cmake/libcxx.cmake's row says (${definition_${mode}}):\n${output}")
+                        "${mode} as cmake/libcxx_checked_modes.txt says (${definition_${mode}}):\n${output}")
   endif()
   file(SHA256 ${probe_dir}/checked_access_${mode}.o code_${mode})
 endforeach()
 if(code_on STREQUAL code_off)
   message(FATAL_ERROR "varnel: libc++ ${VARNEL_LIBCXX_VERSION} does not act on ${VARNEL_CHECKED_MODE_DEFINITION}: a "
-                      "bounds-checked access compiles to the same code with it as without. The row of the checked modes "
-                      "in cmake/libcxx.cmake that applies to libc++ ${VARNEL_LIBCXX_VERSION} does not fit it; add a row "
-                      "with the switch its documentation gives.")
+                      "bounds-checked access compiles to the same code with it as without. The row of "
+                      "cmake/libcxx_checked_modes.txt that applies to libc++ ${VARNEL_LIBCXX_VERSION} does not fit "
+                      "it; add a row with the switch its documentation gives.")
 endif()
 message(STATUS "varnel: libc++ ${VARNEL_LIBCXX_VERSION}'s headers serve the musl build with ${CMAKE_CXX_COMPILER_ID} "
                "${CMAKE_CXX_COMPILER_VERSION}, its checked mode in effect (${VARNEL_CHECKED_MODE_DEFINITION})")

@@ -1,11 +1,8 @@
 # The shipped varnel's toolchain: the build's own C++ compiler with libc++'s
 # headers over musl, linked static-pie against musl's libc.a and nothing
 # else, since a static program on the system's C library takes ten times
-# the instructions to start (docs/speed.md). musl is Debian's musl-dev,
-# found by the compiler's multiarch triplet with "gnu" made "musl"; name
-# other folders with VARNEL_MUSL_INCLUDE_DIR and VARNEL_MUSL_LIBRARY_DIR.
-# Defines varnel_musl_compile, for every shipped object, and
-# varnel_musl_link, for a shipped program's link.
+# the instructions to start (docs/speed.md). musl is Debian's musl-dev, by
+# the multiarch triplet with "gnu" made "musl", or VARNEL_MUSL_*_DIR's.
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${CMAKE_CXX_COMPILER_ARG1} -print-multiarch
   OUTPUT_VARIABLE multiarch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 if(NOT multiarch)

@@ -1,12 +1,10 @@
 # How the program's code is built: every library in two copies, each built
-# only where something links it, and the rules for shipped code are
+# only where something links it; the rules for shipped code are
 # docs/design.md's, which the build enforces (cmake/shipped_code_probe.cmake).
-#
 #   shipped  what varnel links: against musl with libc++'s headers and no C++
 #            library (cmake/musl.cmake), or against the system's C library
 #   host     with the system's C and C++ libraries, for the tests, benchmarks,
 #            fuzzers and the build's tools, since GoogleTest needs them
-#
 #   varnel_add_library(varnel_logger SOURCES logger.cpp ... DEPENDS varnel_timezone varnel_sync)
 #   varnel_link_libraries(logger_tests host PRIVATE varnel_logger)
 #   varnel_add_shipped_program(varnel SOURCES main.cpp LIBRARIES varnel_process_log)
@@ -75,23 +73,19 @@ else()
   endif()
 endif()
 
-# The target of `library`'s copy for `role`, in `out`.
-function(varnel_copy_name out library role)
-  if(NOT role MATCHES "^(shipped|host)$")
-    message(FATAL_ERROR "a copy's role is shipped or host, not '${role}'")
-  endif()
-  set(${out} ${library}_${role} PARENT_SCOPE)
-endfunction()
-
+# Links the copies of `role` (shipped or host), each target <library>_<role>.
 #   varnel_link_libraries(<target> <role> [PUBLIC|PRIVATE|INTERFACE] <library>...)
 function(varnel_link_libraries target role)
+  if(NOT role MATCHES "^(shipped|host)$")
+    message(FATAL_ERROR "${target}: a copy's role is shipped or host, not '${role}'")
+  endif()
   set(scope PRIVATE)
   foreach(word IN LISTS ARGN)
     if(word MATCHES "^(PUBLIC|PRIVATE|INTERFACE)$")
       set(scope ${word})
       continue()
     endif()
-    varnel_copy_name(copy ${word} ${role})
+    set(copy ${word}_${role})
     if(NOT TARGET ${copy})
       message(FATAL_ERROR "${target}: no library ${word} for the ${role} role (defined later, or not at all?)")
     endif()
@@ -124,7 +118,7 @@ function(varnel_add_library name)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set_property(GLOBAL PROPERTY VARNEL_FOLDER_${name} ${folder})
   foreach(role IN LISTS arg_ROLES)
-    varnel_copy_name(copy ${name} ${role})
+    set(copy ${name}_${role})
     if(arg_SOURCES)
       add_library(${copy} STATIC EXCLUDE_FROM_ALL ${arg_SOURCES})
       target_compile_options(${copy} PRIVATE -fno-exceptions)

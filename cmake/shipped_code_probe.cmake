@@ -1,10 +1,6 @@
-# The probe of the rules for shipped code (docs/design.md): a program
-# linked exactly like varnel that takes in every object of every shipped
-# library whole (as objects of its own, not from their archives, so each is
-# linked whether anything uses it or not), with a source that includes every
-# header of theirs and instantiates their templates. Against musl no C++
-# library is linked, so a broken rule anywhere in shipped code fails this
-# link and the build.
+# The probe of the rules for shipped code (docs/design.md): linked as varnel
+# is, of every shipped object whole and a source that includes every header
+# and instantiates each template, so that a broken rule fails its link.
 if(VARNEL_LIBC STREQUAL musl)
   get_property(libraries GLOBAL PROPERTY VARNEL_SHIPPED_LIBRARIES)
   set(includes "// Written by the build: every header of the shipped libraries.\n")

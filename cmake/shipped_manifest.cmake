@@ -1,10 +1,7 @@
-# What the checks and tools read of the shipped build, written to
-# shipped_manifest.txt in the build directory, one "key=value" a line: the
-# program and its linker map, the C library, whether the link is
-# static-pie, the architecture (its row of cmake/architectures.txt), libc++'s
-# checked mode, what of others' the program holds (for Static-Built-Using),
-# the zone directories, where the linker ran, the compile commands, and an
-# "object=" line for every object of the program and its shipped libraries.
+# What the checks and tools read of the shipped build, "key=value" a line in
+# shipped_manifest.txt: the program, its map, C library, link, architecture,
+# checked mode and what of others' it holds, the zone directories, and every
+# object of it and its shipped libraries.
 block()
   set(program varnel)
   set(map $<TARGET_FILE:${program}>.map)

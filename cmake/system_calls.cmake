@@ -1,8 +1,5 @@
-# The system calls man/system_calls.txt lists, read for the manual page
-# (man/manual_page.cmake) and the tests' filter (tests/support/); it fails
-# at a line not of the form "NAMES: when". Each call's names, separated by
-# spaces, in <names out>, and when it is made in <uses out>, in the same
-# order.
+# Reads a list of system calls such as man/system_calls.txt: each call's
+# names, and when it is made; it fails at a line not "NAMES: when".
 #   varnel_read_system_calls(<file> <names out> <uses out>)
 function(varnel_read_system_calls file names_out uses_out)
   file(STRINGS ${file} lines REGEX "^[^#]")

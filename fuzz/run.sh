@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
-# Runs the fuzz targets side by side for a bounded time, seeded with the
-# system's zone files (not posix/ or right/) and the test fixtures: the
-# zone-file and the slim-file targets with the zone files, the rule target
-# with their rules; any crash, leak, sanitizer report or time-out fails.
-#
+# Runs the fuzz targets side by side for a bounded time, each held to 1 GiB,
+# seeded with the fixtures and the system's zone files or their rules; any
+# crash, leak, sanitizer report or time-out fails.
 #   fuzz/run.sh BUILD_DIR [SECONDS]
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -24,10 +22,9 @@ if [ -d /usr/share/zoneinfo ]; then
 fi
 cp -r "$work/zones" "$work/slim-zones"  # the slim-file target's own corpus
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# The targets run side by side, each for the given time, then each reports.
 declare -A corpus=([zone_file_fuzzer]=zones [posix_rule_fuzzer]=rules [slim_zone_file_fuzzer]=slim-zones) pid=()
 for target in "${!corpus[@]}"; do
-  (cd "$work" && exec "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  (cd "$work" && exec "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 \
       -max_len=65536 -print_final_stats=1 "${corpus[$target]}") >"$work/$target.log" 2>&1 &
   pid[$target]=$!
 done

@@ -1,14 +1,9 @@
-# Writes the manual page from its template (cmake -P), naming the zone
-# directories as their list has them, the limits as the code holds them
-# (FACTS, the object of manual_facts.cpp), the system calls as
-# man/system_calls.txt lists them, and the zone database the build packed
-# into the binary:
-#
-#   cmake -DTEMPLATE=varnel.1.in -DOUTPUT=varnel.1 -DVERSION=1.0.0 -DDIRECTORIES=localzone/zone_directories.txt
+# Writes the manual page from its template (cmake -P) with the zone
+# directories of their list, the limits as the code holds them (FACTS, the
+# object of manual_facts.cpp), the system calls of their list and the zone
+# archive as the packer's SUMMARY has it, without which there is none.
+#   cmake -DTEMPLATE=varnel.1.in -DOUTPUT=varnel.1 -DVERSION=1.0.0 -DDIRECTORIES=zone_directories.txt
 #         -DFACTS=manual_facts.cpp.o -DSYSTEM_CALLS=system_calls.txt [-DSUMMARY=zone_archive.txt] -P manual_page.cmake
-#
-# SUMMARY is what the archive packer wrote ("version=2026f", "names=599",
-# "zones=447", "bytes=255626"); without it the build has no archive.
 set(VARNEL_VERSION ${VERSION})
 file(STRINGS ${FACTS} facts REGEX "varnel-fact [a-z_]+=-?[0-9]+")
 foreach(fact IN LISTS facts)
@@ -41,25 +36,21 @@ foreach(names use IN ZIP_LISTS call_names call_uses)
   string(APPEND VARNEL_SYSTEM_CALLS "\\fB${names}\\fR\tT{\n${use}\nT}\n")
 endforeach()
 string(CONFIGURE "${VARNEL_SYSTEM_CALLS}" VARNEL_SYSTEM_CALLS @ONLY)  # a use may name a limit
-set(VARNEL_ZONE_ARCHIVE "This build of\n.B varnel\nholds no zone archive: a zone is read from the directories above, or is UTC.")
+# The template's paragraph on the zone archive, or the one for a build without.
+set(names 0)
 if(SUMMARY)
-  file(STRINGS ${SUMMARY} lines)
+  file(STRINGS ${SUMMARY} lines REGEX "^(version|names|zones|bytes)=")
   foreach(line IN LISTS lines)
-    if(line MATCHES "^(version|names|zones|bytes)=(.*)$")
-      set(${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
-    endif()
+    string(REGEX MATCH "^([a-z]+)=(.*)$" line "${line}")
+    set(${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
   endforeach()
-  if(names GREATER 0)
-    set(VARNEL_ZONE_ARCHIVE "The zone archive built into\n.B varnel\nholds the ${names} names of the zone database\n\
-(tzdata) ${version} of the machine it was built on, the ${zones} zones it\n\
-describes and the names that link to them, stored slim in ${bytes} bytes:\n\
-each zone file without the transitions that its rule string gives,\n\
-which answer the same.\n\
-Newer rules come with the system's zone files, which are read first.\n\
-A name is looked up in the archive as the file system resolves it below a\n\
-directory:\n.BR /Europe/Paris ,\n.B Europe//Paris\nand\n.B ./Europe/Paris\n\
-are\n.BR Europe/Paris ,\nwhile\n.B Europe/Paris/\nnames a directory and gives UTC.\n\
-The archive is never used for\n.B TZ\nunset, empty or\n.BR UTC .")
-  endif()
 endif()
-configure_file(${TEMPLATE} ${OUTPUT} @ONLY)
+file(READ ${TEMPLATE} page)
+set(kept "\\1")
+if(NOT names GREATER 0)
+  set(kept "\\2")
+endif()
+string(REGEX REPLACE "[.]\\\\\" With a zone archive[^\n]*\n(.*)[.]\\\\\" Without one:\n(.*)[.]\\\\\" End.\n" "${kept}"
+       page "${page}")
+string(CONFIGURE "${page}" page @ONLY)
+file(WRITE ${OUTPUT} "${page}")

@@ -7,7 +7,7 @@
 //   varnel: standard library check failed: span<T>[] index out of bounds
 //
 // The build includes this header before anything else in every shipped
-// source (cmake/libcxx.cmake), so that libc++ from 16 on calls the handler
+// source (cmake/musl.cmake), so that libc++ from 16 on calls the handler
 // through _LIBCPP_VERBOSE_ABORT, the macro its documentation lets a program
 // define (UsingLibcxx.rst, "Overriding the default termination handler").
 // It therefore includes no header: a libc++ header included first would

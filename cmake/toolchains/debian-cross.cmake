@@ -1,10 +1,8 @@
-# Cross builds with Debian's cross compilers for the row of
-# cmake/architectures.txt that VARNEL_ARCHITECTURE names (the cross preset
-# takes it from the environment): its <gnu>-g++, the target's C library in
-# /usr/<gnu>, and for what the build runs of its own making for the target
-# (the tests, their discovery) its qemu-<qemu>, where qemu-user is there.
+# Cross builds for the row of cmake/architectures.txt that VARNEL_ARCHITECTURE
+# names: Debian's <gnu>-g++, the target's C library in /usr/<gnu>, and
+# qemu-<qemu> to run the tests, where qemu-user is there.
 set(VARNEL_ARCHITECTURE "${VARNEL_ARCHITECTURE}" CACHE STRING "The architecture to cross-build for (cmake/architectures.txt)")
-# The toolchain is read again by every try_compile, which then needs it too.
+# Every try_compile reads the toolchain again.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VARNEL_ARCHITECTURE)
 include(${CMAKE_CURRENT_LIST_DIR}/../architectures.cmake)
 varnel_find_architecture(debian "${VARNEL_ARCHITECTURE}" row)

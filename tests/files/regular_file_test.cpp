@@ -12,16 +12,13 @@
 #include <span>
 #include <string_view>
 
+#include "tests/support/bytes_of.h"
 #include "tests/support/capped_address_space.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace varnel::files {
 namespace {
-
-std::string_view text(const FileBytes& file) {
-  return {reinterpret_cast<const char*>(file.bytes().data()), file.bytes().size()};
-}
 
 TEST(RegularFile, ReadsWholeFilesUpToTheBound) {
   const test::TempDir dir;
@@ -31,7 +28,7 @@ TEST(RegularFile, ReadsWholeFilesUpToTheBound) {
 
   const auto read = read_regular_file(path.c_str(), 10);
   ASSERT_TRUE(read);
-  EXPECT_EQ(text(*read), content);
+  EXPECT_EQ(test::text_of(read->bytes()), content);
   EXPECT_FALSE(read_regular_file(path.c_str(), 9));
   ASSERT_TRUE(read_regular_file(empty.c_str(), 10));
   EXPECT_EQ(read_regular_file(empty.c_str(), 10)->bytes().size(), 0U);
@@ -47,13 +44,13 @@ TEST(RegularFile, ReadsIntoTheBufferWhatFitsAndAllocatesForTheRest) {
 
   const auto in_buffer = read_regular_file(path.c_str(), 100, fits);
   ASSERT_TRUE(in_buffer);
-  EXPECT_EQ(text(*in_buffer), content);
+  EXPECT_EQ(test::text_of(in_buffer->bytes()), content);
   EXPECT_FALSE(in_buffer->allocated());
   EXPECT_EQ(in_buffer->bytes().data(), fits.data());
 
   const auto on_heap = read_regular_file(path.c_str(), 100, too_small);
   ASSERT_TRUE(on_heap);
-  EXPECT_EQ(text(*on_heap), content);
+  EXPECT_EQ(test::text_of(on_heap->bytes()), content);
   EXPECT_TRUE(on_heap->allocated());
   EXPECT_FALSE(read_regular_file(path.c_str(), 9, fits));  // the bound holds in the buffer too
 }
@@ -69,7 +66,7 @@ TEST(RegularFile, ReadsAFileOpenedAsDescriptorZero) {
     close(0);
     const auto read = read_regular_file(path.c_str(), 10);
     const bool closed_again = fcntl(0, F_GETFD) == -1 && errno == EBADF;
-    return read && text(*read) == content && closed_again ? 0 : 1;
+    return read && test::text_of(read->bytes()) == content && closed_again ? 0 : 1;
   });
   EXPECT_TRUE(result.exited && result.exit_status == 0);
 }
@@ -108,7 +105,7 @@ TEST(RegularFile, ReadsOnWhenTheFileIsLargerThanItSays) {
   // Files under /proc report a size of 0 but have contents.
   const auto status = read_regular_file("/proc/self/status", 1 << 20);
   ASSERT_TRUE(status);
-  EXPECT_NE(text(*status).find("Pid:"), std::string_view::npos);
+  EXPECT_NE(test::text_of(status->bytes()).find("Pid:"), std::string_view::npos);
   // ... and the bound still holds for them, also in a buffer larger than it.
   EXPECT_FALSE(read_regular_file("/proc/self/status", 16));
   std::array<std::byte, 4096> large_buffer{};
@@ -118,8 +115,8 @@ TEST(RegularFile, ReadsOnWhenTheFileIsLargerThanItSays) {
   const auto moved = read_regular_file("/proc/self/status", 1 << 20, buffer);
   ASSERT_TRUE(moved);
   EXPECT_TRUE(moved->allocated());
-  EXPECT_TRUE(text(*moved).starts_with("Name:")) << text(*moved).substr(0, 20);
-  EXPECT_NE(text(*moved).find("Pid:"), std::string_view::npos);
+  EXPECT_TRUE(test::text_of(moved->bytes()).starts_with("Name:")) << test::text_of(moved->bytes()).substr(0, 20);
+  EXPECT_NE(test::text_of(moved->bytes()).find("Pid:"), std::string_view::npos);
 }
 
 // The bound is exact for a file that outgrows the size it reports, in the

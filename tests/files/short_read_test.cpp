@@ -15,6 +15,7 @@
 #include <string>
 
 #include "files/regular_file.h"
+#include "tests/support/bytes_of.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -38,10 +39,6 @@ extern "C" ssize_t __read_chk(int fd, void* buffer, std::size_t count, std::size
 namespace varnel::files {
 namespace {
 
-std::string text(const FileBytes& file) {
-  return {reinterpret_cast<const char*>(file.bytes().data()), file.bytes().size()};
-}
-
 // A file read 7 bytes at a time arrives whole, in the caller's buffer or on
 // the heap; read whole in one go, it takes one read.
 TEST(ShortReads, ReadOnUpToTheReportedSize) {
@@ -52,7 +49,7 @@ TEST(ShortReads, ReadOnUpToTheReportedSize) {
   std::array<std::byte, 4096> buffer{};
 
   reads = 0;
-  ASSERT_EQ(text(*read_regular_file(path.c_str(), 1 << 20, buffer)), content);
+  ASSERT_EQ(test::text_of(read_regular_file(path.c_str(), 1 << 20, buffer)->bytes()), content);
   EXPECT_EQ(reads, 1);
 
   most_per_read = 7;
@@ -60,7 +57,7 @@ TEST(ShortReads, ReadOnUpToTheReportedSize) {
     reads = 0;
     const auto file = read_regular_file(path.c_str(), 1 << 20, room);
     ASSERT_TRUE(file) << room.size();
-    EXPECT_EQ(text(*file), content) << room.size();
+    EXPECT_EQ(test::text_of(file->bytes()), content) << room.size();
     EXPECT_GT(reads, static_cast<int>(content.size() / 7)) << room.size();
   }
   most_per_read = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/regular_file.h"
+#include "tests/support/bytes_of.h"
 #include "tests/support/child_process.h"
 #include "tests/support/database_links.h"
 #include "tests/support/pipe.h"
@@ -54,7 +55,7 @@ Packed pack(const std::optional<std::filesystem::path>& root) {
     packed.archive.emplace(bytes->bytes().begin(), bytes->bytes().end());
   }
   if (const auto text = files::read_regular_file(summary.c_str(), 4096)) {
-    packed.summary.assign(reinterpret_cast<const char*>(text->bytes().data()), text->bytes().size());
+    packed.summary = test::text_of(text->bytes());
   }
   return packed;
 }

@@ -11,6 +11,7 @@
 
 #include "logger/logger.h"
 #include "logger/operand.h"
+#include "processlog/process_log.h"
 #include "timezone/zone.h"
 
 namespace {
@@ -34,5 +35,6 @@ int main(int argc, char** argv) {
                                             static_cast<short>(argc), static_cast<unsigned short>(count), argc, count,
                                             static_cast<long>(argc), static_cast<unsigned long>(count),
                                             static_cast<long long>(argc), static_cast<unsigned long long>(count)));
+  static_cast<void>(varnel::processlog::print_line(text, view, argc));
   return 0;
 }

@@ -56,6 +56,7 @@ bool find_parts(std::span<const std::byte> file, ZoneFileParts& parts) {
   Header header = file.first<tzif::header_size>();
   if (!has_magic(header)) return false;
   parts.version = header[tzif::version_at];
+  // RFC 8536 section 3.1: the versions this reader knows.
   if (parts.version != std::byte{0} && parts.version != std::byte{'2'} && parts.version != std::byte{'3'}) {
     return false;
   }
@@ -77,6 +78,8 @@ bool find_parts(std::span<const std::byte> file, ZoneFileParts& parts) {
   parts.header = header;
 
   const tzif::Counts counts = tzif::read_counts(header);
+  // Section 3.1: typecnt is not zero, and isstdcnt and isutcnt are zero or
+  // typecnt; the block the counts size lies within the file.
   if (counts.types == 0 || rest.size() < block_size(counts, parts.time_size)) return false;
   if ((counts.standard_indicators != 0 && counts.standard_indicators != counts.types) ||
       (counts.ut_indicators != 0 && counts.ut_indicators != counts.types)) {
@@ -124,6 +127,8 @@ std::optional<Zone> parse_zone_file(std::span<const std::byte> file) {
     const std::span<const std::byte> indices = parts->type_indices;
     const std::span<const std::byte> types = parts->types;
     const std::size_t type_count = types.size() / type_record_size;
+    // Section 3.2: each type's utoff in the range the format gives, and its
+    // desigidx within the names.
     for (std::size_t type = 0; type < type_count; ++type) {
       const auto record = types.subspan(type * type_record_size, type_record_size);
       const auto offset = static_cast<std::int32_t>(load<std::endian::big, std::uint32_t>(record.first<4>()));
@@ -133,6 +138,7 @@ std::optional<Zone> parse_zone_file(std::span<const std::byte> file) {
       }
     }
 
+    // Section 3.2: transition times ascending, each index below typecnt.
     if (!strictly_ascending(times, parts->time_size)) return false;
     // Branch-free minimum and maximum, which the compiler vectorises.
     std::uint8_t smallest_index = std::numeric_limits<std::uint8_t>::max();

@@ -34,9 +34,5 @@ for target in zone_file_fuzzer posix_rule_fuzzer slim_zone_file_fuzzer; do
   echo "== $target, ${seconds}s: $(ls "$work/${corpus[$target]}" | wc -l) inputs after the run"
   grep -E "^(Done|stat::number_of_executed_units|stat::peak_rss|INFO: seed corpus|#[0-9]+ +(INITED|DONE))" \
       "$work/$target.log" || true
-  if [ "$status" -ne 0 ]; then
-    tail -n 60 "$work/$target.log"
-    echo "$target failed with status $status"
-    exit 1
-  fi
+  [ "$status" -eq 0 ] || { tail -n 60 "$work/$target.log"; echo "$target failed with status $status"; exit 1; }
 done

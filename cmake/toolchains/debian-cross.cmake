@@ -24,4 +24,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 find_program(VARNEL_EMULATOR qemu-${row_QEMU} DOC "qemu-user's emulator for ${VARNEL_ARCHITECTURE}")
 if(VARNEL_EMULATOR)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${VARNEL_EMULATOR} -L ${sysroot})
+  # qemu's own cipher for pointer authentication: the architected one makes the tests nine times slower.
+  if(row_HARDENING STREQUAL "bti-pac")
+    list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -cpu max,pauth-impdef=on)
+  endif()
 endif()

@@ -4,6 +4,10 @@
 #include <time.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -206,20 +210,25 @@ TEST(PosixRule, ChangeInstantsAsTheCalendarGivesThem) {
   const std::pair<const char*, std::int32_t> times[] = {{"", 7200}, {"/-167", -601200}, {"/-1:30", -5400},
                                                         {"/0", 0},  {"/+25", 90000},    {"/167:59:59", 604799}};
   const std::pair<const char*, std::int32_t> offsets[] = {{"+5", -18000}, {"-5:30", 19800}, {"-24", 86400}};
+  const int years[] = {1900, 1970, 2000, 2023, 2024, 2100};
   std::size_t compared = 0;
-  for (const auto& [offset_text, standard] : offsets) {
-    for (const auto& [time_text, time] : times) {
-      for (const std::string& date : dates) {
+  for (const std::string& date : dates) {
+    // The day of each year's change, asked of the C library once for the
+    // date whatever time and offset come with it (the calendar's walk is
+    // most of the test's time under an emulator).
+    std::array<std::optional<std::int64_t>, std::size(years)> days{};
+    for (const auto& [offset_text, standard] : offsets) {
+      for (const auto& [time_text, time] : times) {
         std::string text = "STD";
         text.append(offset_text).append("DST,").append(date).append(time_text).append(",J300");
         const auto rule = parse_posix_rule(text);
         ASSERT_TRUE(rule) << text;
         ASSERT_EQ(rule->daylight_start.time, time) << text;
-        for (const int year : {1900, 1970, 2000, 2023, 2024, 2100}) {
-          const auto day = day_by_calendar(rule->daylight_start, year);
-          ASSERT_TRUE(day) << "the C library's calendar does not reach " << year << " for " << text;
-          const std::int64_t expected = *day * 86400 + time - standard;
-          ASSERT_EQ(rule->changes_in_year(year).daylight_start, expected) << text << " in " << year;
+        for (std::size_t i = 0; i < std::size(years); ++i) {
+          if (!days[i]) days[i] = day_by_calendar(rule->daylight_start, years[i]);
+          ASSERT_TRUE(days[i]) << "the C library's calendar does not reach " << years[i] << " for " << text;
+          const std::int64_t expected = *days[i] * 86400 + time - standard;
+          ASSERT_EQ(rule->changes_in_year(years[i]).daylight_start, expected) << text << " in " << years[i];
           ++compared;
         }
       }
